@@ -331,7 +331,21 @@ void TSDCButtonControl::Paint() {
 void TSDCButtonControl::Click() {
   const TLiveGuard alive(this);
   if (CanModify()) Toggle();
-  if (alive) Perform(CM_CHANGED);
+  if (alive) ReportClick();
+}
+
+// The user's press by a key is the press a click is, and is told as one:
+// whoever listens to the control's clicks hears of every change the user
+// makes, by mouse or by key.
+void TSDCButtonControl::ToggleByKey() {
+  const TLiveGuard alive(this);
+  Toggle();
+  if (alive) ReportClick();
+}
+
+void TSDCButtonControl::ReportClick() {
+  const TLiveGuard alive(this);
+  Perform(CM_CHANGED);
   if (alive) TSDCCustomPanel::Click();
 }
 

@@ -103,8 +103,11 @@ protected:
   virtual bool UsesDownGlyph() const { return FDownGlyph; }
   // The user's press: the check box toggles, the radio button checks.
   virtual void Toggle() {}
-  // The same press by the keyboard (Space, the caption's accelerator).
-  virtual void ToggleByKey() { Toggle(); }
+  // The same press by the keyboard (Space, the caption's accelerator):
+  // toggles and reports the click.
+  void ToggleByKey();
+  // Tells of a press: the changed notification, then OnClick and the action.
+  virtual void ReportClick();
   void AdjustSize() override;
   virtual void RebuildGlyphs();
   // Lays glyph and caption out (and draws them unless measuring) and keeps

@@ -37,7 +37,7 @@ void TSDCRadioButton::SetChecked(bool Value) {
   const TLiveGuard alive(this);
   if (FChecked) {
     UncheckSiblings();
-    if (alive) TSDCButtonControl::Click();
+    if (alive) TSDCButtonControl::ReportClick();
   } else if (CanFocus() && Focused()) {
     if (auto* form = dynamic_cast<TCustomForm*>(Owner())) form->SetActiveControl(nullptr);
   }
@@ -51,10 +51,6 @@ void TSDCRadioButton::UncheckSiblings() {
   for (int i = 0; i < parent->ControlCount(); ++i)
     if (IsSibling(parent->Controls(i))) siblings.push_back(static_cast<TSDCRadioButton*>(parent->Controls(i)));
   ForEachLiving(siblings, [](TSDCRadioButton* sibling) { sibling->SetChecked(false); }, this);
-}
-
-void TSDCRadioButton::Click() {
-  if (CanModify()) Toggle();
 }
 
 void TSDCRadioButton::CMEnter(TMessage& Message) {

@@ -24,8 +24,9 @@ public:
 
 protected:
   void Toggle() override { SetChecked(true); }
-  // Checks the button (firing its click once) instead of clicking again.
-  void Click() override;
+  // Becoming checked reports the click (once): a press that checks it, by
+  // mouse or key, tells nothing more.
+  void ReportClick() override {}
   void ImageChanged() override;
   void RebuildGlyphs() override;
   void BuildGlyphs() override;

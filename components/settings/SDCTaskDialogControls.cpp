@@ -233,10 +233,17 @@ void TSDCCommandLinkButton::CMDialogChar(TMessage& Message) {
   Message.Result = 1;
 }
 
-void TSDCCommandLinkButton::CMDialogKey(TMessage& Message) {
-  if (Message.WParam != VK_RETURN || !Focused() || !CanFocus()) return TCustomControl::CMDialogKey(Message);
-  Click();
-  Message.Result = 1;
+// The frame goes with the focus from link to link, as a push button's
+// default marking does, and back to the selected link while the focus is
+// on no link.
+bool TSDCCommandLinkButton::ShowsSelection() const {
+  if (Focused()) return true;
+  return FSelected && !dynamic_cast<const TSDCCommandLinkButton*>(FocusedControl());
+}
+
+void TSDCCommandLinkButton::CMFocusChanged(TMessage& Message) {
+  Invalidate();
+  TCustomControl::CMFocusChanged(Message);
 }
 
 void TSDCCommandLinkButton::Paint() {
@@ -249,7 +256,7 @@ void TSDCCommandLinkButton::Paint() {
     canvas->RoundRect(0, 0, Width(), Height(), 3, 3);
     canvas->Pen()->SetColor(saved);
   };
-  if (FSelected) frame(RGB(151, 234, 255));
+  if (ShowsSelection()) frame(RGB(151, 234, 255));
   if (FHot) frame(FPressed ? RGB(173, 173, 173) : RGB(198, 198, 198));
   if (FShowArrow) FPictures->Draw(canvas, 5, (DesignHeight - 16) / 2, PictureIndex());
   canvas->Font()->Assign(Font());

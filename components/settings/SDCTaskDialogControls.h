@@ -57,12 +57,12 @@ protected:
   // The accelerator of the caption clicks the link, while the user can
   // choose it (shown and enabled).
   void CMDialogChar(TMessage& Message) override;
-  // Return clicks the link that has the focus, as it does a focused push
-  // button: the dialog opens with the focus on its default link.
-  void CMDialogKey(TMessage& Message) override;
+  void CMFocusChanged(TMessage& Message) override;
 
 private:
   void SetHotAndPressed(bool Hot, bool Pressed);
+  // Draws the selection frame: focused, or selected while no link is.
+  bool ShowsSelection() const;
 
   std::unique_ptr<TImageList> FPictures;
   bool FHot = false;
@@ -95,9 +95,6 @@ public:
 
 protected:
   void Toggle() override;
-  // Space and the accelerator expand and collapse as a click does: the
-  // dialog follows the button's clicks.
-  void ToggleByKey() override { Click(); }
   void MouseEnter() override;
   void MouseExit() override;
   TRect PaintContent(TCanvas* Canvas, bool WithFocus) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "components/settings/SDCPaintFaces.h"
+#include "framework/controls/SystemMetrics.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Shell.h"
 #include "framework/graphics/Resources.h"
@@ -97,11 +98,6 @@ template <class T>
 void FreeAll(std::vector<TWeakRef<T>>& Controls) {
   for (const TWeakRef<T>& control : Controls) delete control.Get();
   Controls.clear();
-}
-
-template <class T>
-std::vector<TControl*> AsControls(const std::vector<T*>& Controls) {
-  return {Controls.begin(), Controls.end()};
 }
 
 }  // namespace
@@ -281,6 +277,10 @@ void TSDCCustomTaskDialog::BuildDialog() {
   NotifyConstructed();
   if (Interrupted(this, alive, build)) return;
   ApplyWindowSettings();
+  // No wider than the work area holds, whatever the design width or the
+  // last page left.
+  const int widest = WidestClientWidth();
+  if (ClientWidth() > widest) SetClientWidth(widest);
   const int clientWidth = ClientWidth();
   int x = BuildCommonButtons(clientWidth);
   if (FConfig.ButtonCount > 0 && !UsesCommandLinks()) x = BuildCustomButtons(x);
@@ -297,7 +297,6 @@ void TSDCCustomTaskDialog::BuildDialog() {
   // Buttons too many for one row within the work area go on more rows, right
   // of the verification box and the expand button: a wider dialog would put
   // the first of them off the screen.
-  const int widest = std::max(WidestClientWidth(), clientWidth);
   const bool wraps = width > widest;
   if (wraps) width = widest;
   if (width != clientWidth) SetClientWidth(width);
@@ -370,8 +369,36 @@ int TSDCCustomTaskDialog::BuildCustomButtons(int X) {
   return X;
 }
 
+// A form whose bounds count no frame stands inside the window manager's
+// frame, which takes the room of a dialog's caption and borders.
+TRect TSDCCustomTaskDialog::UncountedFrame() const {
+  if (Width() != ClientWidth() || Height() != ClientHeight()) return {};
+  const int side = GetSystemMetrics(SM_CXDLGFRAME), bottom = GetSystemMetrics(SM_CYDLGFRAME);
+  return Rect(side, GetSystemMetrics(SM_CYCAPTION) + bottom, side, bottom);
+}
+
+TRect TSDCCustomTaskDialog::WorkAreaWithin() const {
+  const TRect area = Screen->WorkAreaRect(), frame = UncountedFrame();
+  return Rect(area.Left + frame.Left, area.Top + frame.Top, area.Right - frame.Right, area.Bottom - frame.Bottom);
+}
+
 int TSDCCustomTaskDialog::WidestClientWidth() const {
-  return Screen->WorkAreaRect().Width() - (Width() - ClientWidth());
+  return std::max(WorkAreaWithin().Width() - (Width() - ClientWidth()), 1);
+}
+
+int TSDCCustomTaskDialog::TallestClientHeight() const {
+  return std::max(WorkAreaWithin().Height() - (Height() - ClientHeight()), 1);
+}
+
+// After every layout, the first one before the dialog shows too: a page,
+// a text or the expanded information that made it larger may have put a
+// part of it past the work area's edge. Its left and top edges come last,
+// so that the title bar stays on the screen.
+void TSDCCustomTaskDialog::KeepOnWorkArea() {
+  const TRect area = WorkAreaWithin();
+  const int left = std::max(area.Left, std::min(Left(), area.Right - Width()));
+  const int top = std::max(area.Top, std::min(Top(), area.Bottom - Height()));
+  if (left != Left() || top != Top()) SetBounds(left, top, Width(), Height());
 }
 
 // Fills rows from the top, in the buttons' order, each row standing at the
@@ -412,17 +439,6 @@ void TSDCCustomTaskDialog::BuildCommandLinks() {
     link->OnClick = [this](TObject* Sender) { ButtonClick(Sender); };
     FCustomButtons.push_back(link);
   }
-}
-
-// The default push button takes the focus as the default command link
-// does: a common button that got it instead would be the one Return
-// presses. Once every button is built: the control the focus leaves may
-// have a handler that frees the dialog or navigates.
-void TSDCCustomTaskDialog::FocusDefaultButton() {
-  TControl* found = FindById(AsControls(LivingOf(FCustomButtons)), FConfig.DefaultButton);
-  if (!found) return;
-  if (auto* link = dynamic_cast<TSDCCommandLinkButton*>(found)) link->SetSelected(true);
-  else SetActiveControl(static_cast<TWinControl*>(found));
 }
 
 void TSDCCustomTaskDialog::BuildExpandButton() {
@@ -671,7 +687,20 @@ void TSDCCustomTaskDialog::LayoutVertically() {
     y = FExpandedPanel->BoundsRect().Bottom;
     FExpandedLabel->SetTop((FExpandedPanel->Height() - FExpandedLabel->Height()) / 2);
   }
-  SetClientHeight(y + 1);
+  // Taller than the work area holds: the texts and choices above the bottom
+  // panel give up the height that lacks, the panels moving up over them, so
+  // that the buttons stay on the screen; the footers below the buttons lose
+  // what still lacks.
+  const int tallest = TallestClientHeight();
+  if (const int lacking = y + 1 - tallest; lacking > 0) {
+    const int rise = std::min(lacking, FBottomPanel->Top());
+    for (TPanel* panel : std::initializer_list<TPanel*>{FBottomPanel, FFooterPanel, FExpandedPanel}) {
+      panel->SetTop(panel->Top() - rise);
+      panel->BringToFront();
+    }
+  }
+  SetClientHeight(std::min(y + 1, tallest));
+  KeepOnWorkArea();
 }
 
 // ---------------------------------------------------------------------------
@@ -731,6 +760,13 @@ void TSDCCustomTaskDialog::LinkClick(TObject*, const String& Href) {
   Notify(TDN_HYPERLINK_CLICKED, 0, reinterpret_cast<LPARAM>(Href.c_str()));
 }
 
+// Placed at the centre as it first shows, the frame round it not counted.
+void TSDCCustomTaskDialog::DoShow() {
+  const TLiveGuard alive(this);
+  TForm::DoShow();
+  if (alive) KeepOnWorkArea();
+}
+
 void TSDCCustomTaskDialog::Paint() {
   TForm::Paint();
   TCanvas* canvas = Canvas();
@@ -788,11 +824,6 @@ void TSDCCustomTaskDialog::ForgetCallback() {
 bool TSDCCustomTaskDialog::ObeyTaskDialogMessage(TMessage& Message) {
   const int id = static_cast<int>(Message.WParam);
   const std::vector<TControl*> radios = AsControls(LivingOf(FRadioButtons));
-  // A custom button first, else the common button of that id.
-  const auto button = [&] {
-    TControl* found = FindById(AsControls(LivingOf(FCustomButtons)), id);
-    return found ? found : FindById(AsControls(LivingOf(FCommonButtons)), id);
-  };
   switch (Message.Msg) {
     case TDM_NAVIGATE_PAGE: {
       if (Message.LParam == 0) return true;
@@ -805,7 +836,7 @@ bool TSDCCustomTaskDialog::ObeyTaskDialogMessage(TMessage& Message) {
       return true;
     }
     case TDM_CLICK_BUTTON:
-      if (TControl* found = button()) found->Click();
+      if (TControl* found = ButtonById(id)) found->Click();
       return true;
     case TDM_SET_PROGRESS_BAR_RANGE:
       FProgressBar->SetMin(0);
@@ -820,7 +851,7 @@ bool TSDCCustomTaskDialog::ObeyTaskDialogMessage(TMessage& Message) {
       if (TControl* found = FindById(radios, id)) found->Click();
       return true;
     case TDM_ENABLE_BUTTON:
-      if (TControl* found = button()) found->SetEnabled(Message.LParam != 0);
+      if (TControl* found = ButtonById(id)) found->SetEnabled(Message.LParam != 0);
       return true;
     case TDM_ENABLE_RADIO_BUTTON:
       if (TControl* found = FindById(radios, id)) found->SetEnabled(Message.LParam != 0);

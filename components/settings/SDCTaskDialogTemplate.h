@@ -95,8 +95,14 @@ protected:
   virtual void ShowMainInstruction();
   // The task dialog messages, after the form's own handling.
   void WndProc(TMessage& Message) override;
+  // The keys of a dialog: Tab walks the dialog's stops, the arrows move
+  // within a group of like controls, Return presses the focused button or
+  // else the default one, Escape cancels where the dialog may be cancelled.
+  void CMDialogKey(TMessage& Message) override;
   // The form, then a grey frame around the client area.
   void Paint() override;
+  // Kept on the work area once placed.
+  void DoShow() override;
 
 private:
   // A button's click closes the dialog with its id as the modal result;
@@ -122,7 +128,33 @@ private:
   // Lays the push buttons out in rows between Left and the right edge.
   void PlaceButtonRows(int Left);
   void BuildCommandLinks();
+  // The button the dialog opens with and Return presses while the focus is
+  // on no button: the one the record names, else the first one.
+  TWinControl* DefaultButton() const;
   void FocusDefaultButton();
+  // A custom button of that id, else the common button of that id.
+  TControl* ButtonById(int Id) const;
+  // The stops of Tab in their order: the radio group (one stop), the
+  // command links, the push buttons as they read, the expand button and
+  // the verification box; only those that can take the focus.
+  std::vector<TWinControl*> TabStops() const;
+  // The controls the arrows move among from Control: its radio buttons,
+  // command links or push buttons; none for a control of its own.
+  std::vector<TWinControl*> GroupOf(const TWinControl* Control) const;
+  // The next (or previous) of Controls after From, round the end.
+  static void FocusNext(const std::vector<TWinControl*>& Controls, const TWinControl* From, bool Forward);
+  void PressReturn();
+  void PressEscape();
+  // Keeps the whole dialog on the screen's work area: moved into it, and no
+  // taller than it (see LayoutVertically).
+  void KeepOnWorkArea();
+  // The tallest client area of a window the screen's work area holds.
+  int TallestClientHeight() const;
+  // The room of the frame round the form its bounds do not count, by side.
+  TRect UncountedFrame() const;
+  // Where the form's bounds may lie for the form and its frame to lie on
+  // the work area.
+  TRect WorkAreaWithin() const;
   void BuildExpandButton();
   // Sized to its box and caption, which is what the dialog's width makes
   // room for; PadVerification then adds the room to click beside the
@@ -216,6 +248,10 @@ private:
     for (T* control : Built)
       if (control) living.push_back(control);
     return living;
+  }
+  template <class T>
+  static std::vector<TControl*> AsControls(const std::vector<T*>& Controls) {
+    return {Controls.begin(), Controls.end()};
   }
   TBuilt<TWinControl> FCustomButtons;
   TBuilt<TSDCButton> FCommonButtons;

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "components/settings/SDCCheckBox.h"
+#include "framework/controls/SystemMetrics.h"
 #include "framework/core/EventLoop.h"
 #include "support/GuiTestSupport.h"
 #include "support/XDriver.h"
+#include "tests/components/settings/SDCTaskDialogByUser.h"
 
 namespace {
 
@@ -171,14 +173,18 @@ TEST(SDCCustomTaskDialog, ButtonsTooManyForTheWorkAreaStandInRowsWithinIt) {
 // area whatever the caller asks: a wider window would put its buttons off
 // the screen, and a huge one its pixels past the memory. 0 keeps the
 // dialog's own width.
+// The work area holds the window manager's frame round the dialog too,
+// which its bounds do not count: a dialog's borders.
 TEST(SDCCustomTaskDialog, TheRecordsWidthIsTheOuterWidthWithinTheWorkArea) {
   const int area = Screen->WorkAreaRect().Width();
   ASSERT_GT(area, 500);
+  const int widest = area - 2 * GetSystemMetrics(SM_CXDLGFRAME);
   const struct {
     unsigned Width;
     int Outer;  // 0: the dialog's own
   } cases[] = {
-      {0, 0}, {500, 500}, {unsigned(area), area}, {unsigned(area) + 1, area}, {0x7fffffffu, area}, {0xffffffffu, area},
+      {0, 0},         {500, 500}, {unsigned(widest), widest}, {unsigned(area), widest}, {0x7fffffffu, widest},
+      {0xffffffffu, widest},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Width);
@@ -935,28 +941,9 @@ TEST(SDCCustomTaskDialog, AShortExpandedTextBelowTheFooterTakesOneLineOfThePanel
   EXPECT_LE(expanded->BoundsRect().Right, dialog->ExpandedAreaPanel()->ClientWidth() - expanded->Left());
 }
 
-namespace {
-
-// The expand button in the bottom panel, as the screen shows it.
-TXImage ExpandButtonOnScreen(TXDriver& User, TSDCCustomTaskDialog& Dialog) {
-  TRect button;
-  User.Gui([&] { button = Dialog.ExpandButton()->ClientRect(); });
-  const TPoint topLeft = User.ScreenPoint(Dialog.ExpandButton(), {0, 0});
-  return User.Grab({topLeft.X, topLeft.Y, topLeft.X + button.Width(), topLeft.Y + button.Height()});
-}
-
-int DifferentPixels(const TXImage& One, const TXImage& Other) {
-  int count = 0;
-  for (int y = 0; y < std::min(One.Height(), Other.Height()); ++y)
-    for (int x = 0; x < std::min(One.Width(), Other.Width()); ++x) count += One.Pixel(x, y) != Other.Pixel(x, y);
-  return count;
-}
-
-}  // namespace
-
 // The keyboard user of a dialog with expandable text: the focus starts on
-// the expand button, which shows it, and Space there shows and hides the
-// text as a click does.
+// OK, Tab takes it to the expand button, which shows it, and Space there
+// shows and hides the text as a click does.
 TEST(SDCCustomTaskDialogOnScreen, SpaceOnTheFocusedExpandButtonShowsAndHidesTheText) {
   TSDCTaskDialogConfig config;
   config.WindowTitle = "Expanding";
@@ -970,8 +957,14 @@ TEST(SDCCustomTaskDialogOnScreen, SpaceOnTheFocusedExpandButtonShowsAndHidesTheT
   auto* text = dialog->ExpandedInformationLabel();
   TXDriver::Run([&](TXDriver& User) {
     ASSERT_TRUE(User.ShowActive(dialog.get()));
-    ASSERT_TRUE(User.WaitForGui([&] { return expand->Focused(); })) << "the first focus";
-    const TXImage focused = ExpandButtonOnScreen(User, *dialog);
+    TSDCButton* ok = dialog->CommonButtons().front();
+    ASSERT_TRUE(User.WaitForGui([&] { return ok->Focused(); })) << "the first focus";
+    const TXImage unfocused = OnScreen(User, expand);
+    User.Key("Tab");
+    ASSERT_TRUE(User.WaitForGui([&] { return expand->Focused(); }));
+    EXPECT_TRUE(User.WaitFor([&] { return DifferentPixels(unfocused, OnScreen(User, expand)) > 0; }))
+        << "the focus frame comes with the focus";
+    const TXImage focused = OnScreen(User, expand);
     const int collapsedHeight = User.WindowTitled("Expanding")->Bounds.Height();
 
     const struct {
@@ -990,43 +983,11 @@ TEST(SDCCustomTaskDialogOnScreen, SpaceOnTheFocusedExpandButtonShowsAndHidesTheT
 
     User.Key("Tab");
     ASSERT_TRUE(User.WaitForGui([&] { return !expand->Focused(); }));
-    EXPECT_TRUE(User.WaitFor([&] { return DifferentPixels(focused, ExpandButtonOnScreen(User, *dialog)) > 0; }))
+    EXPECT_TRUE(User.WaitFor([&] { return DifferentPixels(focused, OnScreen(User, expand)) > 0; }))
         << "the focus frame goes with the focus";
   });
 }
 
-namespace {
-
-TSDCTaskDialogConfig TitledConfig(const char* Title, unsigned Flags, unsigned CommonButtons) {
-  TSDCTaskDialogConfig config;
-  config.WindowTitle = Title;
-  config.Flags = Flags;
-  config.CommonButtons = CommonButtons;
-  return config;
-}
-
-// Shows the dialog of the record modally as the task dialog entry point
-// does, lets the user act on it once it is the active window, and answers
-// the pressed id it reported.
-int PressedByUser(const TSDCTaskDialogConfig& Config, const std::function<void(TXDriver&, TCustomForm*)>& Act) {
-  TCustomForm* dialog = nullptr;
-  AnswerNextModal([&](TCustomForm* Form) { dialog = Form; });
-  int pressed = -1;
-  bool returned = false;
-  TXDriver::Run([&](TXDriver& User) {
-    EventLoop::PostToMainThread([&] {
-      EmulatedTaskDialogIndirect(&Config, &pressed, nullptr, nullptr);
-      returned = true;
-    });
-    ASSERT_TRUE(User.WaitForGui([&] { return dialog != nullptr; }));
-    ASSERT_TRUE(User.ShowActive(dialog));
-    Act(User, dialog);
-    EXPECT_TRUE(User.WaitForGui([&] { return returned; })) << "the dialog closed";
-  });
-  return pressed;
-}
-
-}  // namespace
 
 // The keyboard user of a dialog that names a default button: Return, the
 // first key pressed, presses it, be it a push button beside common buttons
@@ -1117,6 +1078,104 @@ TEST(SDCCustomTaskDialogOnScreen, EveryButtonOfADialogWithVeryManyIsOnTheScreenT
       if (!User.WaitFor([&] { return !User.WindowTitled(title).has_value(); }, 5000)) User.Key("Escape");
     });
     EXPECT_EQ(pressed, last ? 259 : 200);
+  }
+}
+
+namespace {
+
+// Many lines of text.
+std::string Lines(int Count) {
+  std::string text;
+  for (int i = 0; i < Count; ++i) text += "Line " + std::to_string(i) + "\n";
+  return text;
+}
+
+// The second page of the navigation row: many buttons and lines.
+struct TWidePage {
+  std::vector<std::string> Captions;
+  std::vector<TSDCTaskDialogButton> Buttons;
+  std::string Text = Lines(50);
+  TSDCTaskDialogConfig Config = TitledConfig("Page two", 0, TDCBF_CANCEL_BUTTON);
+  TWidePage() {
+    for (int i = 0; i < 40; ++i) Captions.push_back("Choice " + std::to_string(i));
+    for (int i = 0; i < 40; ++i) Buttons.push_back({300 + i, Captions[i].c_str()});
+    Config.Buttons = Buttons.data();
+    Config.ButtonCount = 40;
+    Config.Content = Text.c_str();
+  }
+};
+
+// The window with the window manager's frame round it.
+TRect WithFrame(TXDriver& User, const TXWindow& Window) {
+  const std::vector<unsigned long> frame = User.Numbers(Window.Id, "_NET_FRAME_EXTENTS");
+  if (frame.size() != 4) return Window.Bounds;
+  const TRect& bounds = Window.Bounds;
+  return Rect(bounds.Left - static_cast<int>(frame[0]), bounds.Top - static_cast<int>(frame[2]),
+              bounds.Right + static_cast<int>(frame[1]), bounds.Bottom + static_cast<int>(frame[3]));
+}
+
+int NavigateOnNext(HWND Window, unsigned Notification, WPARAM WParam, LPARAM, std::intptr_t Data) {
+  if (Notification != TDN_BUTTON_CLICKED || WParam != 200) return 0;
+  SendMessage(Window, TDM_NAVIGATE_PAGE, 0, Data);
+  return 1;
+}
+
+}  // namespace
+
+// However large a page, a text or the expanded information makes it, the
+// dialog lies on the screen, title bar and all, and the user clicks its
+// buttons: the first page, or the page a navigation built.
+TEST(SDCCustomTaskDialogOnScreen, TheDialogStaysOnTheScreenWithItsButtonsToClick) {
+  const std::string tall = Lines(120);
+  TWidePage wide;
+  const TSDCTaskDialogButton next[] = {{200, "&Next"}};
+  const struct {
+    const char* Title;
+    const char* Content;
+    const char* ExpandedInformation;
+    unsigned Flags;
+    bool Navigates;
+  } rows[] = {
+      {"Tall content", tall.c_str(), nullptr, 0, false},
+      {"Tall expanded information", "One", tall.c_str(), TDF_EXPANDED_BY_DEFAULT, false},
+      {"Tall expanded footer", "One", tall.c_str(), TDF_EXPANDED_BY_DEFAULT | TDF_EXPAND_FOOTER_AREA, false},
+      {"Navigating to a wide page", "One", nullptr, 0, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Title);
+    TSDCTaskDialogConfig config = TitledConfig(row.Title, row.Flags, TDCBF_CANCEL_BUTTON);
+    config.Content = row.Content;
+    config.ExpandedInformation = row.ExpandedInformation;
+    if (row.Navigates) {
+      config.Buttons = next;
+      config.ButtonCount = 1;
+      config.Callback = NavigateOnNext;
+      config.CallbackData = reinterpret_cast<std::intptr_t>(&wide.Config);
+    }
+    const std::string shownTitle = row.Navigates ? "Page two" : row.Title;
+    const int pressed = PressedByUser(config, [&](TXDriver& User, TCustomForm* Form) {
+      auto* dialog = static_cast<TSDCCustomTaskDialog*>(Form);
+      if (row.Navigates) {
+        TControl* nextButton = nullptr;
+        User.Gui([&] { nextButton = dialog->CustomButtons().at(0); });
+        User.Click(nextButton);
+        ASSERT_TRUE(User.WaitFor([&] { return User.WindowTitled(shownTitle).has_value(); }));
+      }
+      TRect within, shown;
+      EXPECT_TRUE(User.WaitFor([&] {
+        const std::optional<TXWindow> window = User.WindowTitled(shownTitle);
+        shown = window ? WithFrame(User, *window) : TRect{};
+        return window && IntersectRect(within, shown, User.ScreenRect()) && within == shown;
+      })) << "the dialog and its title bar lie on the screen: " << shown.Left << "," << shown.Top << " "
+          << shown.Width() << "x" << shown.Height();
+      TControl* cancel = nullptr;
+      User.Gui([&] { cancel = dialog->CommonButtons().at(0); });
+      User.Click(cancel);
+      // A click that missed leaves the dialog open: it ends answering Retry.
+      if (!User.WaitFor([&] { return !User.WindowTitled(shownTitle).has_value(); }, 5000))
+        User.Gui([&] { dialog->SetModalResult(IDRETRY); });
+    });
+    EXPECT_EQ(pressed, IDCANCEL);
   }
 }
 

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "components/settings/SDCTaskDialogTemplate.h"
+#include "tests/components/settings/SDCTaskDialogByUser.h"
+
+namespace {
+
+using TNotices = std::vector<std::pair<unsigned, WPARAM>>;
+
+// Keeps what the dialog tells of its verification box and expand button.
+int RecordToggles(HWND, unsigned Notification, WPARAM WParam, LPARAM, std::intptr_t Data) {
+  if (Notification == TDN_VERIFICATION_CLICKED || Notification == TDN_EXPANDO_BUTTON_CLICKED)
+    reinterpret_cast<TNotices*>(Data)->push_back({Notification, WParam});
+  return 0;
+}
+
+TSDCCustomTaskDialog* AsDialog(TCustomForm* Form) { return static_cast<TSDCCustomTaskDialog*>(Form); }
+
+TWinControl* FocusedNow(TXDriver& User) {
+  TWinControl* focused = nullptr;
+  User.Gui([&] { focused = FocusedControl(); });
+  return focused;
+}
+
+// Presses the key and answers the control the focus went to.
+TWinControl* FocusAfter(TXDriver& User, const std::string& Key) {
+  TWinControl* before = FocusedNow(User);
+  User.Key(Key);
+  User.WaitFor([&] { return FocusedNow(User) != before; }, 3000);
+  return FocusedNow(User);
+}
+
+}  // namespace
+
+// Every control of the dialog a key toggles tells the dialog as a click
+// does: its accelerator, then Space, each reach the callback with the new
+// state.
+TEST(SDCCustomTaskDialogKeysOnScreen, EveryControlAKeyTogglesTellsTheDialogAsAClickDoes) {
+  const struct {
+    const char* Title;
+    const char* Accelerator;
+    unsigned Notification;
+  } rows[] = {
+      {"The verification box", "d", TDN_VERIFICATION_CLICKED},
+      {"The expand button", "m", TDN_EXPANDO_BUTTON_CLICKED},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Title);
+    TNotices heard;
+    TSDCTaskDialogConfig config = TitledConfig(row.Title, 0, TDCBF_OK_BUTTON);
+    config.VerificationText = "&Do not ask again";
+    config.ExpandedInformation = "Details";
+    config.CollapsedControlText = "&More";
+    config.ExpandedControlText = "&Less";
+    config.Callback = RecordToggles;
+    config.CallbackData = reinterpret_cast<std::intptr_t>(&heard);
+    const auto heardNow = [&](TXDriver& User) {
+      TNotices now;
+      User.Gui([&] { now = heard; });
+      return now;
+    };
+    PressedByUser(config, [&](TXDriver& User, TCustomForm*) {
+      User.Key(row.Accelerator);
+      EXPECT_TRUE(User.WaitFor([&] { return heardNow(User).size() == 1; }, 5000)) << "the accelerator";
+      User.Key("space");
+      EXPECT_TRUE(User.WaitFor([&] { return heardNow(User).size() == 2; }, 5000)) << "Space";
+      EXPECT_EQ(heardNow(User), (TNotices{{row.Notification, 1}, {row.Notification, 0}}));
+      User.Key("Return");
+    });
+  }
+}
+
+// The dialog opens with the focus on its default button, the one the
+// record names or else the first, and Return presses it: never the expand
+// button or the verification box, and Yes before No.
+TEST(SDCCustomTaskDialogKeysOnScreen, TheDialogOpensOnItsDefaultButtonAndReturnPressesIt) {
+  const struct {
+    const char* Title;
+    unsigned CommonButtons;
+    int DefaultButton;
+    const char* ExpandedInformation;
+    const char* VerificationText;
+    int Pressed;
+  } rows[] = {
+      {"OK with expandable text", TDCBF_OK_BUTTON, 0, "Details", nullptr, IDOK},
+      {"Yes and No", TDCBF_YES_BUTTON | TDCBF_NO_BUTTON, 0, nullptr, nullptr, IDYES},
+      {"No named the default", TDCBF_YES_BUTTON | TDCBF_NO_BUTTON, IDNO, nullptr, nullptr, IDNO},
+      {"OK and Cancel with a verification box", TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON, 0, "Details", "Do not ask",
+       IDOK},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Title);
+    TSDCTaskDialogConfig config = TitledConfig(row.Title, 0, row.CommonButtons);
+    config.DefaultButton = row.DefaultButton;
+    config.ExpandedInformation = row.ExpandedInformation;
+    config.VerificationText = row.VerificationText;
+    bool verified = true;
+    EXPECT_EQ(PressedByUser(
+                  config,
+                  [&](TXDriver& User, TCustomForm* Form) {
+                    TControl* expected = nullptr;
+                    User.Gui([&] {
+                      for (TSDCButton* button : AsDialog(Form)->CommonButtons())
+                        if (button->Tag() == row.Pressed) expected = button;
+                    });
+                    EXPECT_TRUE(User.WaitFor([&] { return FocusedNow(User) == expected; }, 5000)) << "the first focus";
+                    User.Key("Return");
+                  },
+                  &verified),
+              row.Pressed);
+    EXPECT_FALSE(verified);
+  }
+}
+
+// Escape presses Cancel, or closes a dialog that may be cancelled as its
+// close box does; a dialog that may not be cancelled stays open, and the
+// Return after it presses OK.
+TEST(SDCCustomTaskDialogKeysOnScreen, EscapeCancelsOnlyWhereTheDialogMayBeCancelled) {
+  const struct {
+    const char* Title;
+    unsigned Flags;
+    unsigned CommonButtons;
+    int Pressed;
+  } rows[] = {
+      {"With Cancel", 0, TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON, IDCANCEL},
+      {"May be cancelled", TDF_ALLOW_DIALOG_CANCELLATION, TDCBF_OK_BUTTON, IDCANCEL},
+      {"May not be cancelled", 0, TDCBF_OK_BUTTON, IDOK},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Title);
+    const TSDCTaskDialogConfig config = TitledConfig(row.Title, row.Flags, row.CommonButtons);
+    EXPECT_EQ(PressedByUser(config,
+                            [&](TXDriver& User, TCustomForm*) {
+                              User.Key("Escape");
+                              if (!User.WaitFor([&] { return !User.WindowTitled(row.Title).has_value(); }, 1000))
+                                User.Key("Return");
+                            }),
+              row.Pressed);
+  }
+}
+
+// Tab walks every kind of control the dialog shows, the radio buttons as
+// one stop, the buttons from left to right, and comes round; the arrows
+// move within the radio buttons and round them, never onto the progress
+// bar or a panel; Return on a radio button presses the default button.
+TEST(SDCCustomTaskDialogKeysOnScreen, TabReachesEveryControlAndTheArrowsStayInTheirGroup) {
+  const TSDCTaskDialogButton links[] = {{300, "Save"}, {301, "Discard"}};
+  const TSDCTaskDialogButton radios[] = {{400, "Once"}, {401, "Always"}, {402, "Never"}};
+  TSDCTaskDialogConfig config =
+      TitledConfig("Every control", TDF_USE_COMMAND_LINKS | TDF_SHOW_PROGRESS_BAR, TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON);
+  config.Buttons = links;
+  config.ButtonCount = 2;
+  config.RadioButtons = radios;
+  config.RadioButtonCount = 3;
+  config.ExpandedInformation = "Details";
+  config.VerificationText = "Do not ask";
+  const int pressed = PressedByUser(config, [&](TXDriver& User, TCustomForm* Form) {
+    std::vector<TWinControl*> links, radios, common;
+    TWinControl *expand = nullptr, *box = nullptr;
+    User.Gui([&] {
+      TSDCCustomTaskDialog* dialog = AsDialog(Form);
+      links = dialog->CustomButtons();
+      for (TSDCRadioButton* radio : dialog->RadioButtons()) radios.push_back(radio);
+      for (TSDCButton* button : dialog->CommonButtons()) common.push_back(button);
+      expand = dialog->ExpandButton();
+      box = dialog->VerificationCheckBox();
+    });
+    ASSERT_TRUE(User.WaitFor([&] { return FocusedNow(User) == links[0]; }, 5000)) << "the first focus";
+    const TXImage unfocusedLink = OnScreen(User, links[1]);
+    const std::vector<TWinControl*> walk = {links[1], common[0], common[1], expand, box, radios[0], links[0]};
+    for (TWinControl* expected : walk) {
+      EXPECT_EQ(FocusAfter(User, "Tab"), expected);
+      if (expected == links[1])
+        EXPECT_TRUE(User.WaitFor([&] { return DifferentPixels(unfocusedLink, OnScreen(User, links[1])) > 0; }))
+            << "the focused link shows its frame";
+    }
+    EXPECT_EQ(FocusAfter(User, "Shift+Tab"), radios[0]);
+    const std::vector<std::pair<std::string, TWinControl*>> arrows = {
+        {"Down", radios[1]}, {"Down", radios[2]}, {"Down", radios[0]}, {"Up", radios[2]}};
+    for (const auto& [key, expected] : arrows) EXPECT_EQ(FocusAfter(User, key), expected) << key;
+    User.Key("Return");
+  });
+  EXPECT_EQ(pressed, 300);
+}
