@@ -39,29 +39,6 @@ void ReleaseConsumerAndContext(ILaDataProvider* Provider) {
 }
 
 // ---------------------------------------------------------------------------
-// TLaProviderLink
-
-TLaProviderLink& TLaProviderLink::operator=(ILaDataProvider* Value) {
-  auto* component = dynamic_cast<TComponent*>(Value);
-  FComponent = component;
-  FComponentSide = component ? Value : nullptr;
-  FCounted = component ? nullptr : Value;
-  return *this;
-}
-
-// ---------------------------------------------------------------------------
-// TLaItemLink
-
-TLaItemLink& TLaItemLink::operator=(ILaDataItem* Value) {
-  TLaDataItemsRef list = Value ? Value->OwnerItems() : nullptr;
-  const bool counted = list && list->IsRefCounted();
-  FCounted = counted ? Value : nullptr;
-  FObject = counted || !Value ? nullptr : Value->Implementer();
-  FUncounted = FObject ? Value : nullptr;
-  return *this;
-}
-
-// ---------------------------------------------------------------------------
 // TLaDataConsumer
 
 TLaDataConsumer::TLaDataConsumer(TComponent* Owner, const std::vector<int>& Attributes) : FOwner(Owner) {
@@ -355,7 +332,7 @@ void TLaDataConsumer::EnterContext() {
 
 void TLaDataConsumer::LeaveContext() {
   if (FEntered.empty()) return;
-  const TLaProviderLink provider = FEntered.back();
+  const TLaLiveRef<ILaDataProvider> provider = FEntered.back();
   if (provider) ReleaseConsumerAndContext(provider.Get());
   FEntered.pop_back();
 }
@@ -492,7 +469,7 @@ void TLaDataConsumerItemSelect::ApplyFixup() {
 
 void TLaDataConsumerItemSelect::SelectItem(ILaDataItem* Item) {
   if (FSelected.Get() == Item) return;
-  FSelected = Item;
+  FSelected = LaItemLink(Item);
   AnnounceViewChange();
 }
 
