@@ -70,6 +70,9 @@ public:
 
 private:
   TExtensibleInterfacedPersistent* FOwner;  // the object extended, which frees this (no reference)
+  // An extension made while its owner goes (a handler its making reached
+  // freed the owner) is freed without telling the owner.
+  TLiveGuard FOwnerAlive;
 };
 
 // The base of items, item lists, contexts, context lists and consumers.
@@ -186,9 +189,14 @@ bool IsExtensionOf(const TAggregatedPersistentEx* Extension) {
 }
 
 // Makes an extension of class T on Owner and adds it to Owner's extensions.
+// Making it may call out (a view that rebuilds itself announces the change):
+// when a handler there frees the owner, the new extension goes too and none
+// is answered.
 template <class T, class... Args>
 T* CreateExtension(TExtensibleInterfacedPersistent* Owner, Args&&... args) {
+  const TLiveGuard ownerAlive(Owner);
   auto extension = std::make_unique<T>(Owner, std::forward<Args>(args)...);
+  if (!ownerAlive) return nullptr;
   Owner->AddExtension(extension.get(), TExtensionClass(typeid(T), &IsExtensionOf<T>, nullptr));
   return extension.release();
 }

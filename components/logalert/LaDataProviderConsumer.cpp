@@ -195,6 +195,12 @@ void TLaDataConsumer::SetContext(const String& Value) {
   AssignContext(context.Get());
 }
 
+// A context whose list is gone belongs to no provider.
+bool TLaDataConsumer::OfTheProvider(ILaDataContext* Context) const {
+  TInterfaceRef<ILaDataContextList> list = Context->OwnerList();
+  return list && list->OwningProvider().Get() == FProvider.Get();
+}
+
 bool TLaDataConsumer::IsContextStored() {
   auto contexts = LiveSupports<ILaDataContextList>(FProvider.Get());
   return contexts && contexts->ContextCount() > 0 && contexts->ContextAt(0) != LiveContext();
@@ -202,8 +208,7 @@ bool TLaDataConsumer::IsContextStored() {
 
 void TLaDataConsumer::AssignContext(ILaDataContext* Value) {
   if (FContext == Value || Going()) return;
-  if (Value && Value->OwnerList()->OwningProvider().Get() != FProvider.Get())
-    throw ELACSDataConsumer("The specified context is not part of the same provider");
+  if (Value && !OfTheProvider(Value)) throw ELACSDataConsumer("The specified context is not part of the same provider");
   const TLiveGuard alive(this);
   const TLaLiveRef<ILaDataContext> incoming(Value);
   const unsigned switchNumber = ++FContextSwitches;
@@ -305,6 +310,7 @@ void TLaDataConsumer::CreateMissingExtension(TExtensionClass Class, bool ForAttr
   DoCreatingExtension(Class);
   if (!alive || Class.IsNone()) return;
   TAggregatedPersistentEx* extension = Class.Create(this);
+  if (!alive) return;
   if (ForAttribute)
     ExtensionAdded(extension);
   else

@@ -127,6 +127,7 @@ private:
   void DropFreedServers();
   // The linked server Name names while it lives, else null.
   ILaDataLinkServer* LinkedServer(const ILaDataLinkServer* Name) const;
+  bool OfTheProvider(ILaDataContext* Context) const;
   // The context, of the provider held: none once a component provider is gone.
   ILaDataContext* LiveContext() const { return FProvider ? FContext.Get() : nullptr; }
   bool RawFixupsPending() const { return FExtensionFixups || !FPendingContext.empty(); }

@@ -70,7 +70,9 @@ TLaDataContextRef TLaBaseDataContexts::ContextByName(const String& Name) {
   for (int i = ContextCount() - 1; i >= 0; --i) {
     TLaDataContextRef context = ContextAt(i);
     if (!SameText(context->ContextName(), element)) continue;
-    return rest.empty() ? context : context->OwnerList()->ContextByName(rest);
+    if (rest.empty()) return context;
+    TInterfaceRef<ILaDataContextList> below = context->OwnerList();
+    return below ? below->ContextByName(rest) : nullptr;
   }
   return {};
 }
@@ -105,7 +107,8 @@ void TLaDataContexts::DeleteContextAt(int Index) {
   if (Index < 0 || Index >= ContextCount()) return;
   TLaDataContextRef context = FContexts[Index];
   if (!context->CanDelete()) return;
-  TLaDataContextRef ancestor = context->OwnerList()->AncestorContext();
+  TInterfaceRef<ILaDataContextList> owner = context->OwnerList();
+  TLaDataContextRef ancestor = owner ? owner->AncestorContext() : nullptr;
   const TLiveGuard alive(this);
   ReportListChange(dcContextDeleted, context.Get(), [&]() -> IInterface* {
     const int index = alive ? FContexts.IndexOf(context) : -1;

@@ -463,6 +463,30 @@ const THeldRow kHeldRows[] = {
        s.FreeProvider();
        EXPECT_FALSE(s.Below->ContextByName("../First"));
      }},
+    {"ConsumerAssignedAContextWhoseListWent",
+     [] {
+       TContextsBelowAProviderComponent s;
+       TComponent owner(nullptr);
+       TLaDataConsumer consumer(&owner, {2});
+       consumer.SetProvider(s.Provider);
+       s.Provider->Contexts.Reset();
+       ASSERT_FALSE(s.Second->OwnerList());
+       EXPECT_THROW(consumer.AssignContext(s.Second.Get()), ELACSDataConsumer);
+     }},
+    {"ConsumerMakesAViewWhoseFirstRebuildFreesIt",
+     [] {
+       TTestProvider provider;
+       AddTestItem(provider.Root.Get(), "A");
+       TComponent owner(nullptr);
+       auto* consumer = new TLaDataConsumer(&owner, {LaConsumerShowsList});
+       const TLiveGuard alive(consumer);
+       consumer->OnConsumerChanged = [&](TLaDataConsumer*, TLaConsumerChangeReason Reason) {
+         if (Reason == ccViewChanged) delete consumer;
+       };
+       consumer->SetProvider(&provider);
+       EXPECT_FALSE(alive);
+       EXPECT_TRUE(provider.Listeners.empty());
+     }},
     {"ViewAddsARowForAnItemItsOpeningParentsHandlerDeletes",
      [] {
        TViewScene s;
