@@ -83,7 +83,7 @@ using TLaDataItemsRef = TLaLiveRef<ILaDataItems>;
 // watched only, as a list that owns its items may free one without a report
 // naming it (clearing itself, or going with its parent).
 TLaDataItemRef LaItemLink(ILaDataItem* Item);
-using TLaDataContextRef = TInterfaceRef<ILaDataContext>;
+using TLaDataContextRef = TLaLiveRef<ILaDataContext>;
 
 class ILaDataProvider : public virtual IInterface {
 public:
