@@ -75,11 +75,28 @@ public:
   bool IsEditable() override { return false; }
 };
 
+// The label an item part's caption frees, once.
+TControl* gLabelToFree = nullptr;
+
+// An item part whose caption frees the label showing it.
+class TLabelFreeingPart : public TLaBaseDataItemTextImpl {
+public:
+  using TLaBaseDataItemTextImpl::TLaBaseDataItemTextImpl;
+  String Caption() override {
+    delete std::exchange(gLabelToFree, nullptr);
+    return "gone";
+  }
+  void AssignCaption(const String&) override {}
+  bool IsEditable() override { return false; }
+};
+
 class TOpenLabel : public TLaLabel {
 public:
   using TLaLabel::TLaLabel;
   using TLaLabel::DoDrawText;
   using TLaLabel::GetLabelCaption;
+  using TLaLabel::HandlesDialogChar;
+  using TLaLabel::Paint;
 };
 
 // A provider with one item "A" carrying Part, whose deletion is armed.
@@ -597,6 +614,48 @@ const THeldRow kHeldRows[] = {
        consumer.SetProvider(static_cast<ILaDataProvider*>(provider));
        consumer.OnConsumerChanging = nullptr;
        EXPECT_FALSE(consumer.Provider());
+     }},
+    {"LabelReadsTheCaptionOfASelectedItemThatFreesTheLabel",
+     [] {
+       const struct {
+         const char* Reading;
+         void (*Read)(TOpenLabel& Label);
+       } readings[] = {
+           {"painting", [](TOpenLabel& L) { L.Paint(); }},
+           {"drawing the text", [](TOpenLabel& L) {
+              TRect r = Rect(0, 0, 50, 20);
+              L.DoDrawText(r, 0);
+            }},
+           {"sizing to the text",
+            [](TOpenLabel& L) {
+              const TLiveGuard alive(&L);
+              L.SetAutoSize(false);
+              if (alive) L.SetAutoSize(true);
+            }},
+           {"turning the text", [](TOpenLabel& L) { L.SetAngle(90); }},
+           {"taking a font", [](TOpenLabel& L) { L.Font()->SetSize(20); }},
+           {"matching an accelerator", [](TOpenLabel& L) { L.HandlesDialogChar('L', {TShiftStateFlag::ssAlt}, "l"); }},
+       };
+       for (const auto& reading : readings) {
+         SCOPED_TRACE(reading.Reading);
+         TScene s;
+         s.AddItem<TLabelFreeingPart>();
+         s.Provider.ExtensionClasses = {ExtensionClassOf<TLaDataConsumerItemSelect>()};
+         TForm form(nullptr);
+         auto* focus = new TWinControl(&form);
+         focus->SetParent(&form);
+         auto* label = new TOpenLabel(&form);
+         label->SetParent(&form);
+         label->SetFocusControl(focus);
+         label->Provider()->SetProvider(&s.Provider);
+         SelectionOf(*label->Provider())->SetItem("A");
+         form.Show();
+         const TLiveGuard alive(label);
+         gLabelToFree = label;
+         reading.Read(*label);
+         gLabelToFree = nullptr;
+         EXPECT_FALSE(alive);
+       }
      }},
     {"LabelClicksASelectedItemThatDeletesItself",
      [] {
