@@ -31,9 +31,11 @@ const TMetaClass* TExtensibleInterfacedPersistent::StaticClass() {
 bool TAggregatedPersistent::FindOwnInterface(const TGUID&, void**) { return false; }
 
 TAggregatedPersistentEx::TAggregatedPersistentEx(TExtensibleInterfacedPersistent* Owner)
-    : TAggregatedPersistent(static_cast<IInterface*>(Owner)), FOwner(Owner) {}
+    : TAggregatedPersistent(static_cast<IInterface*>(Owner)), FOwner(Owner), FOwnerAlive(Owner) {}
 
-TAggregatedPersistentEx::~TAggregatedPersistentEx() { FOwner->ForgetExtension(this); }
+TAggregatedPersistentEx::~TAggregatedPersistentEx() {
+  if (FOwnerAlive) FOwner->ForgetExtension(this);
+}
 
 TExtensibleInterfacedPersistent::~TExtensibleInterfacedPersistent() {
   if (FRefCount != 0) {

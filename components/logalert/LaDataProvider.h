@@ -18,6 +18,28 @@
 class TReader;
 class TWriter;
 
+// Reports one change to Provider: BeforeChange with Before, then Change,
+// then AfterChange with the source Change answers (none when it made no
+// change). A provider may bracket work of its own between the two reports,
+// so every report before is followed by one after: also when a listener told
+// before freed what the change was to change (Change then answers none), and
+// when Change fails. The provider told before is held for the report after,
+// so a holder freed meanwhile still closes the pair; a provider freed
+// meanwhile hears nothing more.
+template <class Change>
+void ReportChange(TLaLiveRef<ILaDataProvider> Provider, TLaDataChangeReason Reason, IInterface* Before,
+                  Change change) {
+  if (Provider) Provider->BeforeChange(Reason, Before);
+  IInterface* after = nullptr;
+  try {
+    after = change();
+  } catch (...) {
+    if (Provider) Provider->AfterChange(Reason, nullptr);
+    throw;
+  }
+  if (Provider) Provider->AfterChange(Reason, after);
+}
+
 // An object aggregated into a controller: its IInterface operations are the
 // controller's.
 class TAggregatedPersistent : public TPersistent, public virtual IInterface {
@@ -48,6 +70,9 @@ public:
 
 private:
   TExtensibleInterfacedPersistent* FOwner;  // the object extended, which frees this (no reference)
+  // An extension made while its owner goes (a handler its making reached
+  // freed the owner) is freed without telling the owner.
+  TLiveGuard FOwnerAlive;
 };
 
 // The base of items, item lists, contexts, context lists and consumers.
@@ -164,9 +189,14 @@ bool IsExtensionOf(const TAggregatedPersistentEx* Extension) {
 }
 
 // Makes an extension of class T on Owner and adds it to Owner's extensions.
+// Making it may call out (a view that rebuilds itself announces the change):
+// when a handler there frees the owner, the new extension goes too and none
+// is answered.
 template <class T, class... Args>
 T* CreateExtension(TExtensibleInterfacedPersistent* Owner, Args&&... args) {
+  const TLiveGuard ownerAlive(Owner);
   auto extension = std::make_unique<T>(Owner, std::forward<Args>(args)...);
+  if (!ownerAlive) return nullptr;
   Owner->AddExtension(extension.get(), TExtensionClass(typeid(T), &IsExtensionOf<T>, nullptr));
   return extension.release();
 }

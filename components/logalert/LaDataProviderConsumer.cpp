@@ -39,29 +39,6 @@ void ReleaseConsumerAndContext(ILaDataProvider* Provider) {
 }
 
 // ---------------------------------------------------------------------------
-// TLaProviderLink
-
-TLaProviderLink& TLaProviderLink::operator=(ILaDataProvider* Value) {
-  auto* component = dynamic_cast<TComponent*>(Value);
-  FComponent = component;
-  FComponentSide = component ? Value : nullptr;
-  FCounted = component ? nullptr : Value;
-  return *this;
-}
-
-// ---------------------------------------------------------------------------
-// TLaItemLink
-
-TLaItemLink& TLaItemLink::operator=(ILaDataItem* Value) {
-  TLaDataItemsRef list = Value ? Value->OwnerItems() : nullptr;
-  const bool counted = list && list->IsRefCounted();
-  FCounted = counted ? Value : nullptr;
-  FObject = counted || !Value ? nullptr : Value->Implementer();
-  FUncounted = FObject ? Value : nullptr;
-  return *this;
-}
-
-// ---------------------------------------------------------------------------
 // TLaDataConsumer
 
 TLaDataConsumer::TLaDataConsumer(TComponent* Owner, const std::vector<int>& Attributes) : FOwner(Owner) {
@@ -218,6 +195,12 @@ void TLaDataConsumer::SetContext(const String& Value) {
   AssignContext(context.Get());
 }
 
+// A context whose list is gone belongs to no provider.
+bool TLaDataConsumer::OfTheProvider(ILaDataContext* Context) const {
+  TInterfaceRef<ILaDataContextList> list = Context->OwnerList();
+  return list && list->OwningProvider().Get() == FProvider.Get();
+}
+
 bool TLaDataConsumer::IsContextStored() {
   auto contexts = LiveSupports<ILaDataContextList>(FProvider.Get());
   return contexts && contexts->ContextCount() > 0 && contexts->ContextAt(0) != LiveContext();
@@ -225,8 +208,7 @@ bool TLaDataConsumer::IsContextStored() {
 
 void TLaDataConsumer::AssignContext(ILaDataContext* Value) {
   if (FContext == Value || Going()) return;
-  if (Value && Value->OwnerList()->OwningProvider().Get() != FProvider.Get())
-    throw ELACSDataConsumer("The specified context is not part of the same provider");
+  if (Value && !OfTheProvider(Value)) throw ELACSDataConsumer("The specified context is not part of the same provider");
   const TLiveGuard alive(this);
   const TLaLiveRef<ILaDataContext> incoming(Value);
   const unsigned switchNumber = ++FContextSwitches;
@@ -328,6 +310,7 @@ void TLaDataConsumer::CreateMissingExtension(TExtensionClass Class, bool ForAttr
   DoCreatingExtension(Class);
   if (!alive || Class.IsNone()) return;
   TAggregatedPersistentEx* extension = Class.Create(this);
+  if (!alive) return;
   if (ForAttribute)
     ExtensionAdded(extension);
   else
@@ -355,7 +338,7 @@ void TLaDataConsumer::EnterContext() {
 
 void TLaDataConsumer::LeaveContext() {
   if (FEntered.empty()) return;
-  const TLaProviderLink provider = FEntered.back();
+  const TLaLiveRef<ILaDataProvider> provider = FEntered.back();
   if (provider) ReleaseConsumerAndContext(provider.Get());
   FEntered.pop_back();
 }
@@ -492,7 +475,7 @@ void TLaDataConsumerItemSelect::ApplyFixup() {
 
 void TLaDataConsumerItemSelect::SelectItem(ILaDataItem* Item) {
   if (FSelected.Get() == Item) return;
-  FSelected = Item;
+  FSelected = LaItemLink(Item);
   AnnounceViewChange();
 }
 

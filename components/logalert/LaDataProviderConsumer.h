@@ -26,42 +26,6 @@ constexpr int LaConsumerShowsList = 3;
 void SelectConsumerAndContext(ILaDataProvider* Provider, ILaDataConsumer* Consumer, ILaDataContext* Context);
 void ReleaseConsumerAndContext(ILaDataProvider* Provider);
 
-// The provider a consumer holds. An interfaced object is held by a counted
-// reference, which keeps it; a provider that is a component belongs to its
-// owner, which may free it before the consumer without a word to it: that
-// one is held weakly and reads null once it is gone.
-class TLaProviderLink {
-public:
-  TLaProviderLink& operator=(ILaDataProvider* Value);
-  ILaDataProvider* Get() const { return FComponent ? FComponentSide : FCounted.Get(); }
-  ILaDataProvider* operator->() const { return Get(); }
-  explicit operator bool() const { return Get() != nullptr; }
-
-private:
-  TInterfaceRef<ILaDataProvider> FCounted;
-  TWeakRef<TComponent> FComponent;
-  ILaDataProvider* FComponentSide = nullptr;
-};
-
-// The item a consumer part keeps. An item of a list that counts references
-// is held by a counted reference, which keeps it; an item of a list that owns
-// its items lives until the list frees it, which the list may do without a
-// report naming the item (clearing itself, or going with its parent): that
-// one is held weakly and reads null once it is gone.
-class TLaItemLink {
-public:
-  TLaItemLink& operator=(ILaDataItem* Value);
-  ILaDataItem* Get() const { return FCounted ? FCounted.Get() : FObject ? FUncounted : nullptr; }
-  ILaDataItem* operator->() const { return Get(); }
-  explicit operator bool() const { return Get() != nullptr; }
-  void Reset() { *this = nullptr; }
-
-private:
-  TLaDataItemRef FCounted;
-  TWeakRef<TObject> FObject;
-  ILaDataItem* FUncounted = nullptr;
-};
-
 class TLaDataConsumer : public TExtensibleInterfacedPersistent,
                         public ILaDataConsumerLinkSink,
                         public ILaDataConsumerSource,
@@ -163,6 +127,7 @@ private:
   void DropFreedServers();
   // The linked server Name names while it lives, else null.
   ILaDataLinkServer* LinkedServer(const ILaDataLinkServer* Name) const;
+  bool OfTheProvider(ILaDataContext* Context) const;
   // The context, of the provider held: none once a component provider is gone.
   ILaDataContext* LiveContext() const { return FProvider ? FContext.Get() : nullptr; }
   bool RawFixupsPending() const { return FExtensionFixups || !FPendingContext.empty(); }
@@ -175,7 +140,9 @@ private:
 
   TWeakRef<TComponent> FOwner;
   std::vector<int> FAttributes;
-  TLaProviderLink FProvider;
+  // A provider that is a component belongs to its owner, which may free it
+  // before the consumer without a word to it: then there is none.
+  TLaLiveRef<ILaDataProvider> FProvider;
   // Counts the provider and the context switches begun: a switch whose call
   // outs began another one (a handler setting a provider or context again)
   // leaves the consumer as the later one made it.
@@ -183,7 +150,7 @@ private:
   unsigned FContextSwitches = 0;
   // The providers entered and not yet left, innermost last; one that is a
   // component freed while it was read is left without a word to it.
-  std::vector<TLaProviderLink> FEntered;
+  std::vector<TLaLiveRef<ILaDataProvider>> FEntered;
   TLaDataContextRef FContext;
   bool FExtensionFixups = false;
   String FPendingContext;
@@ -254,5 +221,5 @@ public:
 
 private:
   String FPendingID;
-  TLaItemLink FSelected;
+  TLaDataItemRef FSelected;  // LaItemLink
 };

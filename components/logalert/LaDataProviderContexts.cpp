@@ -45,32 +45,34 @@ bool TLaBaseDataContexts::GetOwnInterface(const TGUID& IID, void** Obj) {
   return AnswerInterface<ILaDataContextList>(this, IID, Obj) || TExtensibleInterfacedPersistent::GetOwnInterface(IID, Obj);
 }
 
-void TLaBaseDataContexts::ReportBefore(TLaDataChangeReason Reason, IInterface* Source) {
-  if (FProvider) FProvider->BeforeChange(Reason, Source);
-}
-
-void TLaBaseDataContexts::ReportAfter(TLaDataChangeReason Reason, IInterface* Source) {
-  if (FProvider) FProvider->AfterChange(Reason, Source);
-}
-
 int TLaBaseDataContexts::ContextIndex(ILaDataContext* Context) {
   for (int i = ContextCount() - 1; i >= 0; --i)
     if (ContextAt(i) == Context) return i;
   return -1;
 }
 
-// Every step consumes the first element of the path, so the lookup ends.
+// Every step consumes the first element of the path, so the lookup ends. A
+// list the path leads through that is gone (the ancestor's list, or the
+// provider, freed by its owner) holds nothing.
 TLaDataContextRef TLaBaseDataContexts::ContextByName(const String& Name) {
   const std::size_t separator = Name.find_first_of("\\/");
   const String element = Name.substr(0, separator);
   const bool hasRest = separator != String::npos;
   const String rest = hasRest ? Name.substr(separator + 1) : String();
-  if (element == "..") return FAncestor ? FAncestor->OwnerList()->ContextByName(rest) : nullptr;
-  if (element.empty() && FAncestor) return InterfaceCast<ILaDataContextList>(FProvider.Get())->ContextByName(rest);
+  if (element == "..") {
+    TInterfaceRef<ILaDataContextList> above = FAncestor ? FAncestor->OwnerList() : nullptr;
+    return above ? above->ContextByName(rest) : nullptr;
+  }
+  if (element.empty() && FAncestor) {
+    if (!FProvider) return {};
+    return InterfaceCast<ILaDataContextList>(FProvider.Get())->ContextByName(rest);
+  }
   for (int i = ContextCount() - 1; i >= 0; --i) {
     TLaDataContextRef context = ContextAt(i);
     if (!SameText(context->ContextName(), element)) continue;
-    return rest.empty() ? context : context->OwnerList()->ContextByName(rest);
+    if (rest.empty()) return context;
+    TInterfaceRef<ILaDataContextList> below = context->OwnerList();
+    return below ? below->ContextByName(rest) : nullptr;
   }
   return {};
 }
@@ -78,19 +80,25 @@ TLaDataContextRef TLaBaseDataContexts::ContextByName(const String& Name) {
 // ---------------------------------------------------------------------------
 // TLaDataContexts
 
+bool TLaDataContexts::Listed(ILaDataContext* Context) {
+  TLaDataContextRef named = ContextByName(Context->ContextName());
+  if (named && named != Context) throw ELACSDataContexts("A context with that name already exists");
+  return named == Context;
+}
+
 // The report before the change may let go of the list (freeing it) or of
 // the context: the context is held over it, and a list that went adds
-// nothing.
+// nothing. Its listeners may also have added the context, or another of its
+// name, which refuses it as before the report.
 void TLaDataContexts::AddContextInternal(ILaDataContext* Context) {
-  TLaDataContextRef named = ContextByName(Context->ContextName());
-  if (named == Context) return;
-  if (named) throw ELACSDataContexts("A context with that name already exists");
+  if (Listed(Context)) return;
   const TLaLiveRef<ILaDataContext> incoming(Context);
   const TLiveGuard alive(this);
-  ReportBefore(dcContextAdded, AncestorContext().Get());
-  if (!alive) return;
-  FContexts.Add(Context);
-  ReportAfter(dcContextAdded, Context);
+  ReportListChange(dcContextAdded, AncestorContext().Get(), [&]() -> IInterface* {
+    if (!alive || Listed(Context)) return nullptr;
+    FContexts.Add(Context);
+    return Context;
+  });
 }
 
 // The report before the deletion may free the list, or change it: the
@@ -99,15 +107,16 @@ void TLaDataContexts::DeleteContextAt(int Index) {
   if (Index < 0 || Index >= ContextCount()) return;
   TLaDataContextRef context = FContexts[Index];
   if (!context->CanDelete()) return;
-  TLaDataContextRef ancestor = context->OwnerList()->AncestorContext();
+  TInterfaceRef<ILaDataContextList> owner = context->OwnerList();
+  TLaDataContextRef ancestor = owner ? owner->AncestorContext() : nullptr;
   const TLiveGuard alive(this);
-  ReportBefore(dcContextDeleted, context.Get());
-  if (!alive) return;
-  const int index = FContexts.IndexOf(context);
-  if (index < 0) return;
-  context.Reset();
-  FContexts.Delete(index);
-  ReportAfter(dcContextDeleted, ancestor.Get());
+  ReportListChange(dcContextDeleted, context.Get(), [&]() -> IInterface* {
+    const int index = alive ? FContexts.IndexOf(context) : -1;
+    if (index < 0) return nullptr;
+    context.Reset();
+    FContexts.Delete(index);
+    return ancestor.Get();
+  });
 }
 
 void TLaDataContexts::RemoveContextInternal(ILaDataContext* Context) { DeleteContextAt(ContextIndex(Context)); }

@@ -29,8 +29,11 @@ public:
 
 protected:
   bool GetOwnInterface(const TGUID& IID, void** Obj) override;
-  void ReportBefore(TLaDataChangeReason Reason, IInterface* Source);
-  void ReportAfter(TLaDataChangeReason Reason, IInterface* Source);
+  // Reports one change of the list to its provider (ReportChange).
+  template <class Change>
+  void ReportListChange(TLaDataChangeReason Reason, IInterface* Before, Change change) {
+    ReportChange(FProvider, Reason, Before, change);
+  }
 
 private:
   // The provider reported to; a provider that is a component may be freed
@@ -53,6 +56,10 @@ public:
   TLaDataContextRef ContextAt(int Index) override { return FContexts[Index]; }
 
 private:
+  // Whether the context is listed already; ELACSDataContexts when another
+  // context has its name.
+  bool Listed(ILaDataContext* Context);
+
   TList<TLaDataContextRef> FContexts;
 };
 

@@ -79,7 +79,11 @@ class ILaDataLinkServer;
 // delete one from any call out, and a list goes with its parent item.
 using TLaDataItemRef = TLaLiveRef<ILaDataItem>;
 using TLaDataItemsRef = TLaLiveRef<ILaDataItems>;
-using TLaDataContextRef = TInterfaceRef<ILaDataContext>;
+// A link kept to an item: counted when its list counts references, else
+// watched only, as a list that owns its items may free one without a report
+// naming it (clearing itself, or going with its parent).
+TLaDataItemRef LaItemLink(ILaDataItem* Item);
+using TLaDataContextRef = TLaLiveRef<ILaDataContext>;
 
 class ILaDataProvider : public virtual IInterface {
 public:

@@ -80,6 +80,11 @@ TExtensibleInterfacedPersistent* ExtensibleObjectOf(ILaDataItem* Item) {
 
 }  // namespace
 
+TLaDataItemRef LaItemLink(ILaDataItem* Item) {
+  TLaDataItemsRef list = Item ? Item->OwnerItems() : nullptr;
+  return TLaDataItemRef(Item, list && list->IsRefCounted());
+}
+
 // ---------------------------------------------------------------------------
 // Extension bases
 
@@ -107,26 +112,17 @@ TLaBaseDataItems* TLaDataItemsAggregatedObject::ItemsObject() const {
 
 TLaLiveRef<ILaDataProvider> TLaDataItemsAggregatedObject::Provider() const { return ItemsObject()->OwningProvider(); }
 
-void TLaDataItemsAggregatedObject::ReportBefore(TLaDataChangeReason Reason, IInterface* Source) const {
-  if (auto provider = Provider()) provider->BeforeChange(Reason, Source);
-}
-
-void TLaDataItemsAggregatedObject::ReportAfter(TLaDataChangeReason Reason, IInterface* Source) const {
-  if (auto provider = Provider()) provider->AfterChange(Reason, Source);
-}
-
 // ---------------------------------------------------------------------------
 // TLaBaseDataItem
 
-TLaBaseDataItem::TLaBaseDataItem(ILaDataItems* OwnerList) : FOwnerList(OwnerList) {
-  if (FOwnerList && FOwnerList->IsRefCounted()) FOwnerListRef = FOwnerList;
-}
+TLaBaseDataItem::TLaBaseDataItem(ILaDataItems* OwnerList)
+    : FOwnerList(OwnerList, OwnerList && OwnerList->IsRefCounted()) {}
 
 bool TLaBaseDataItem::GetOwnInterface(const TGUID& IID, void** Obj) {
   return AnswerInterface<ILaDataItem>(this, IID, Obj) || TExtensibleInterfacedPersistent::GetOwnInterface(IID, Obj);
 }
 
-TLaDataItemsRef TLaBaseDataItem::OwnerItems() { return FOwnerList; }
+TLaDataItemsRef TLaBaseDataItem::OwnerItems() { return FOwnerList.Get(); }
 
 int TLaBaseDataItem::Position() {
   if (!FOwnerList) return -1;
@@ -179,7 +175,7 @@ bool TLaBaseDataItem::MatchesInherited() {
 template <class Operation>
 int TLaBaseDataItem::CountInProviderScope(Operation operation) {
   TLaLiveRef<ILaDataProvider> provider = FOwnerList ? FOwnerList->OwningProvider() : nullptr;
-  const bool counted = FOwnerList && FOwnerList->IsRefCounted();
+  const bool counted = CountsReferences();
   if (provider) provider->PushContext(nullptr);
   int result = -1;
   try {
@@ -275,12 +271,8 @@ void TLaBaseDataItems::ReadItems(TReader* Reader) {
   Reader->ReadListEnd();
 }
 
-TLaBaseDataItems::TLaBaseDataItems(ILaDataItem* ParentItem) : FParentItem(ParentItem) {
-  TLaDataItemsRef parentList = ParentItem->OwnerItems();
-  if (parentList) {
-    FProvider = parentList->OwningProvider();
-    if (parentList->IsRefCounted()) FParentItemRef = ParentItem;
-  }
+TLaBaseDataItems::TLaBaseDataItems(ILaDataItem* ParentItem) : FParentItem(LaItemLink(ParentItem)) {
+  if (TLaDataItemsRef parentList = ParentItem->OwnerItems()) FProvider = parentList->OwningProvider();
   if (TExtensibleInterfacedPersistent* parentObject = ExtensibleObjectOf(ParentItem))
     FSubItems = CreateExtension<TLaBaseDataItemSubItems>(parentObject, this);
 }
@@ -389,13 +381,16 @@ TLaDataItemRef TLaBaseDataItemsListManagement::AppendItem(ILaDataItem* Item) {
   if (!object) throw EInvalidCast("Invalid class typecast");
   const TLiveGuard alive(this);
   const TLiveGuard incoming(object);
-  ReportBefore(dcItemAdded, ItemsIntf().Get());
-  // A listener that freed the list took its editor with it; one that freed
-  // the item leaves nothing to add.
-  if (!alive || !incoming) return nullptr;
-  Items().Add(object);
-  TLaDataItemRef result = Item;
-  ReportAfter(dcItemAdded, Item);
+  ILaDataItems* list = ItemsIntf().Get();  // not held over the reports: a listener may free it
+  TLaDataItemRef result;
+  ReportChange(Provider(), dcItemAdded, list, [&]() -> IInterface* {
+    // A listener that freed the list took its editor with it; one that freed
+    // the item leaves nothing to add.
+    if (!alive || !incoming) return nullptr;
+    Items().Add(object);
+    result = Item;
+    return Item;
+  });
   return result;
 }
 
@@ -408,11 +403,12 @@ bool TLaBaseDataItemsListManagement::BeingDeleted(const TLaBaseDataItem* Item) c
 void TLaBaseDataItemsListManagement::RemoveAll() {
   TLaDataItemsRef list = ItemsIntf();
   const TLiveGuard alive(this);
-  ReportBefore(dcListChanged, list.Get());
-  if (!alive) return;
-  for (int i = Items().Count() - 1; i >= 0; --i)
-    if (!BeingDeleted(Items()[i])) Items().Delete(i);
-  ReportAfter(dcListChanged, list.Get());
+  ReportChange(Provider(), dcListChanged, list.Get(), [&]() -> IInterface* {
+    if (!alive) return nullptr;
+    for (int i = Items().Count() - 1; i >= 0; --i)
+      if (!BeingDeleted(Items()[i])) Items().Delete(i);
+    return list.Get();
+  });
 }
 
 void TLaBaseDataItemsListManagement::DeleteAt(int Index) {
@@ -420,7 +416,7 @@ void TLaBaseDataItemsListManagement::DeleteAt(int Index) {
   TLaBaseDataItem* item = Items()[Index];
   if (BeingDeleted(item)) return;
   if (!item->CanDelete()) throw ELACSDataItems("Item cannot be deleted");
-  DeleteReported(item, [&] { ReportBefore(dcItemDeleting, static_cast<ILaDataItem*>(item)); });
+  DeleteReported(item, false);
 }
 
 void TLaBaseDataItemsListManagement::DeleteItem(TLaDataItemRef& Item) {
@@ -429,28 +425,28 @@ void TLaBaseDataItemsListManagement::DeleteItem(TLaDataItemRef& Item) {
   TExtensibleInterfacedPersistent* object = ExtensibleObjectOf(Item.Get());
   Item.Reset();
   auto* item = dynamic_cast<TLaBaseDataItem*>(object);
-  if (!object || object->RefCount() != 0 || BeingDeleted(item)) return;
-  DeleteReported(item, [&] {
-    object->HoldReference();
-    const TScopeExit drop([&] { object->DropHeldReference(); });
-    ReportBefore(dcItemDeleting, TLaDataItemRef(dynamic_cast<ILaDataItem*>(object)).Get());
-  });
+  if (!item || object->RefCount() != 0 || BeingDeleted(item)) return;
+  DeleteReported(item, item->CountsReferences());
 }
 
 // While its coming deletion is reported the item stays in the list, whatever
 // a listener deletes meanwhile (itself included); then it is the one
 // deleted, found afresh, since listeners may have changed the list.
-void TLaBaseDataItemsListManagement::DeleteReported(TLaBaseDataItem* Item, const std::function<void()>& ReportComing) {
+void TLaBaseDataItemsListManagement::DeleteReported(TLaBaseDataItem* Item, bool HoldOverReport) {
   const TLiveGuard alive(this);
   FBeingDeleted.push_back(Item);
-  {
-    const TScopeExit reported([&] {
-      if (alive) FBeingDeleted.erase(std::find(FBeingDeleted.begin(), FBeingDeleted.end(), Item));
-    });
-    ReportComing();
-  }
+  if (HoldOverReport) Item->HoldReference();
+  bool reportOver = false;
   // A listener that freed the list took the item and its editor with it.
-  if (!alive) return;
-  Items().Remove(Item);
-  ReportAfter(dcItemDeleting, nullptr);
+  const auto endReport = [&] {
+    if (std::exchange(reportOver, true) || !alive) return;
+    FBeingDeleted.erase(std::find(FBeingDeleted.begin(), FBeingDeleted.end(), Item));
+    if (HoldOverReport) Item->DropHeldReference();
+  };
+  const TScopeExit endReportOnFailure(endReport);
+  ReportChange(Provider(), dcItemDeleting, static_cast<ILaDataItem*>(Item), [&]() -> IInterface* {
+    endReport();
+    if (alive) Items().Remove(Item);
+    return nullptr;
+  });
 }

@@ -4,8 +4,8 @@
 // path and recursive search, and the list editor that reports every change
 // to the provider.
 
-#include <functional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "components/logalert/LaDataProvider.h"
@@ -27,23 +27,24 @@ TLiveGuard GuardOfStoredValue(const T& Value) {
 // Stores Value in Field, a field of Holder, between the provider's before-
 // and after-change reports; nothing when Field already holds it. Field may be
 // a link that reads as the value it holds. A listener told before may delete
-// the item or list Holder belongs to: the change ends there, unmade and
-// reported no further. It may also free Value, an object: Field is emptied
-// instead, as a link to it would read by then.
+// the item or list Holder belongs to: the change ends there, unmade, and the
+// report after names nothing. It may also free Value, an object: Field is
+// emptied instead, as a link to it would read by then.
 template <class TField, class T>
-void StoreReported(ILaDataProvider* Provider, TLaDataChangeReason Reason, IInterface* Source, const TObject* Holder,
-                   TField& Field, const T& Value) {
+void StoreReported(TLaLiveRef<ILaDataProvider> Provider, TLaDataChangeReason Reason, IInterface* Source,
+                   const TObject* Holder, TField& Field, const T& Value) {
   if (Field == Value) return;
   const TLiveGuard alive(Holder);
   const TLiveGuard valueAlive = GuardOfStoredValue(Value);
   const bool watched = static_cast<bool>(valueAlive);
-  if (Provider) Provider->BeforeChange(Reason, Source);
-  if (!alive) return;
-  if (watched && !valueAlive)
-    Field = T{};
-  else
-    Field = Value;
-  if (Provider) Provider->AfterChange(Reason, Source);
+  ReportChange(std::move(Provider), Reason, Source, [&]() -> IInterface* {
+    if (!alive) return nullptr;
+    if (watched && !valueAlive)
+      Field = T{};
+    else
+      Field = Value;
+    return Source;
+  });
 }
 
 // The base of extensions of an item.
@@ -65,7 +66,7 @@ protected:
     // No reference to the item is held over the reports: a listener may
     // delete it, and a reference let go afterwards would reach it freed.
     ILaDataItem* item = ItemIntf().Get();
-    StoreReported(Provider().Get(), dcItemChanged, item, this, Field, Value);
+    StoreReported(Provider(), dcItemChanged, item, this, Field, Value);
   }
 };
 
@@ -78,16 +79,13 @@ public:
   // EInvalidCast when the owner is no TLaBaseDataItems.
   TLaBaseDataItems* ItemsObject() const;
   TLaLiveRef<ILaDataProvider> Provider() const;
-  // Reports a change of the list or its items to the list's provider.
-  void ReportBefore(TLaDataChangeReason Reason, IInterface* Source) const;
-  void ReportAfter(TLaDataChangeReason Reason, IInterface* Source) const;
 
 protected:
   // A change of the list's own state, reported as dcListChanged.
   template <class TField, class T>
   void StoreListValue(TField& Field, const T& Value) {
     ILaDataItems* list = ItemsIntf().Get();  // not held over the reports, as an item's
-    StoreReported(Provider().Get(), dcListChanged, list, this, Field, Value);
+    StoreReported(Provider(), dcListChanged, list, this, Field, Value);
   }
 };
 
@@ -113,8 +111,10 @@ public:
   virtual void RevertToInherited();
   virtual bool MatchesInherited();
 
-  // Items of a list that does not count references answer -1 and live until
-  // the list deletes them.
+  // Whether the item's references count: only when its list's do. Items of
+  // a list that does not count references answer -1 from these two and live
+  // until the list deletes them.
+  bool CountsReferences() const { return FOwnerList && FOwnerList->IsRefCounted(); }
   int _AddRef() override;
   int _Release() override;
 
@@ -130,8 +130,10 @@ private:
   // in place of a list of another class.
   void ReadSubItems(TReader* Reader);
 
-  ILaDataItems* FOwnerList;        // no reference
-  TLaDataItemsRef FOwnerListRef;   // only when the list counts references
+  // Counted only when the list counts references: a list that owns its
+  // items must not be kept by them. Reads none once the list is gone (an
+  // item made for a list and never added may outlive it).
+  TLaDataItemsRef FOwnerList;
   String FID;
 };
 
@@ -151,7 +153,7 @@ public:
 
   TLaDataItemRef ItemByID(const String& ID) override;
   TLaDataItemRef ItemByPath(const std::vector<int>& Indices) override;
-  TLaDataItemRef ParentItem() override { return FParentItem; }
+  TLaDataItemRef ParentItem() override { return FParentItem.Get(); }
   TInterfaceRef<ILaDataProvider> OwningProvider() override { return FProvider; }
   TObject* Implementer() override { return this; }
   bool IsRefCounted() override { return true; }
@@ -171,8 +173,8 @@ private:
   // Appends each item read; one that cannot be added is freed.
   void ReadItems(TReader* Reader);
 
-  ILaDataItem* FParentItem = nullptr;  // no reference
-  TLaDataItemRef FParentItemRef;       // only when the parent's list counts references
+  // LaItemLink: the list may outlive its parent item (a holder keeps it).
+  TLaDataItemRef FParentItem;
   // The provider reported to; a provider that is a component may be freed
   // by its owner while the list lives: then there is none.
   TLaLiveRef<ILaDataProvider> FProvider;
@@ -233,7 +235,11 @@ public:
 private:
   TObjectList<TLaBaseDataItem>& Items() const;
   bool BeingDeleted(const TLaBaseDataItem* Item) const;
-  void DeleteReported(TLaBaseDataItem* Item, const std::function<void()>& ReportComing);
+  // HoldOverReport: the item counts references and is held over the report
+  // before, so that a reference a listener takes and lets go of does not end
+  // it. One that does not count is never held: a listener freeing the list
+  // frees it with the list, as any of its items.
+  void DeleteReported(TLaBaseDataItem* Item, bool HoldOverReport);
 
   // The items whose deletion is being reported, innermost last.
   std::vector<const TLaBaseDataItem*> FBeingDeleted;

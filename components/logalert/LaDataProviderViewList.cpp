@@ -90,7 +90,11 @@ void TLaCustomDataConsumerViewList::ProviderNotifyAfter(ILaDataProvider*, TLaDat
   if (Reason == dcItemAdded && item) ConsumerObject()->InContext([&] { ItemAdded(item.Get()); });
 }
 
+// Opening rows announces the change, which may reach code that frees this
+// view (with the consumer), the new item or its parent: each is looked at
+// again afterwards.
 void TLaCustomDataConsumerViewList::ItemAdded(ILaDataItem* Item) {
+  const TLaDataItemRef item(Item);
   TLaDataItemsRef owner = Item->OwnerItems();
   TLaDataItemRef parent = owner ? owner->ParentItem() : nullptr;
   if (!parent) {
@@ -100,7 +104,7 @@ void TLaCustomDataConsumerViewList::ItemAdded(ILaDataItem* Item) {
   }
   const TLiveGuard alive(this);
   if (EntryOfItem(parent.Get()) < 0 && FExpandOnInsert) RevealItem(parent.Get());
-  if (!alive) return;
+  if (!alive || !item) return;
   const int parentRow = EntryOfItem(parent.Get());
   if (parentRow < 0) return;
   if (EntryExpanded(parentRow)) {
@@ -211,11 +215,20 @@ void TLaDataConsumerViewList::AddChildEntry(int ParentIndex, ILaDataItem* Item) 
     InsertRow(EntryCount(), EntryFor(Item, 0));
     return;
   }
-  if (!EntryExpanded(ParentIndex)) {
-    MarkHasChildren(ParentIndex);
-    ToggleEntry(ParentIndex);
+  int parentRow = ParentIndex;
+  if (!EntryExpanded(parentRow)) {
+    // Opening the row announces the change: its handlers may free this
+    // view, the item or its parent, or change the rows.
+    const TLiveGuard alive(this);
+    const TLaDataItemRef item(Item);
+    const TLaDataItemRef parent = EntryItem(parentRow);
+    MarkHasChildren(parentRow);
+    ToggleEntry(parentRow);
+    if (!alive || !item || !parent) return;
+    parentRow = EntryOfItem(parent.Get());
+    if (parentRow < 0) return;
   }
-  if (EntryOfItem(Item) < 0) InsertEntry(SubtreeEnd(ParentIndex), ParentIndex, Item);
+  if (EntryOfItem(Item) < 0) InsertEntry(SubtreeEnd(parentRow), parentRow, Item);
 }
 
 void TLaDataConsumerViewList::DeleteChildEntries(int Index) {

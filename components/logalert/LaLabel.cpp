@@ -131,10 +131,13 @@ TLaCustomLabel::~TLaCustomLabel() {
   delete FHotTrackFont.Held();
 }
 
+// Sizing to the text reads the caption, which may be an item's whose
+// reading frees the label.
 void TLaCustomLabel::Resize() {
+  const TLiveGuard alive(this);
   FNeedsResize = true;
   AdjustBounds();
-  Invalidate();
+  if (alive) Invalidate();
 }
 
 void TLaCustomLabel::SetFocusControl(TWinControl* Value) {
@@ -174,8 +177,9 @@ void TLaCustomLabel::SetAngle(int Value) {
   if (FAngle == Value) return;
   FAngle = Value;
   if (FAutoSize) FNeedsResize = true;
+  const TLiveGuard alive(this);
   AdjustBounds();
-  Invalidate();
+  if (alive) Invalidate();
 }
 
 void TLaCustomLabel::SetSpacing(int Value) {
@@ -246,8 +250,9 @@ void TLaCustomLabel::TextChanged() {
 void TLaCustomLabel::FontChanged() {
   TLaExGraphicControl::FontChanged();
   FNeedsResize = true;
+  const TLiveGuard alive(this);
   AdjustBounds();
-  ApplyTrackFontOptions(FHotTrackFont.Get(), Font(), FHotTrackFontOptions);
+  if (alive) ApplyTrackFontOptions(FHotTrackFont.Get(), Font(), FHotTrackFontOptions);
 }
 
 void TLaCustomLabel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -279,7 +284,10 @@ int TLaCustomLabel::DoDrawText(TRect& R, unsigned Flags) {
   return ProviderAttached() ? DrawProviderItem(R, Flags) : DrawLabelText(R, Flags);
 }
 
+// The selected item's caption, painting and measuring are call outs: a
+// handler there may free the label, and the label then reads nothing more.
 int TLaCustomLabel::DrawProviderItem(TRect& R, unsigned Flags) {
+  const TLiveGuard alive(this);
   bool painted = false;
   FProvider->InContext([&] {
     const TLaDataItemRef item = SelectedProviderItem();
@@ -303,6 +311,7 @@ int TLaCustomLabel::DrawProviderItem(TRect& R, unsigned Flags) {
     else
       itemPainter->PaintSelf(canvas, R, state);
   });
+  if (!alive) return 0;
   return painted ? R.Height() : DrawLabelText(R, Flags);
 }
 
@@ -385,8 +394,12 @@ void TLaCustomLabel::Click() {
 bool TLaCustomLabel::HandlesDialogChar(int Key, TShiftState Shift, const String& KeyText) {
   if (!FFocusControl || !Enabled() || !FShowAccelChar)
     return TLaExGraphicControl::HandlesDialogChar(Key, Shift, KeyText);
-  if (!IsAccel(static_cast<WPARAM>(Key), GetLabelCaption()) || !Shift.Contains(TShiftStateFlag::ssAlt))
-    return false;
+  // The caption may be an item's, whose reading may free the label: the key
+  // went to it all the same.
+  const TLiveGuard alive(this);
+  const bool accel = IsAccel(static_cast<WPARAM>(Key), GetLabelCaption());
+  if (!alive) return true;
+  if (!accel || !Shift.Contains(TShiftStateFlag::ssAlt)) return false;
   if (FFocusControl->CanFocus()) FFocusControl->SetFocus();
   return true;
 }
@@ -450,12 +463,14 @@ void TLaCustomLabel::Paint() {
   if (FLayout != TTextLayout::tlTop) {
     TRect measured = t;
     DoDrawText(measured, flags | DT_CALCRECT | DT_EXPANDTABS);
+    if (!alive) return;
     const int room = Height() - measured.Bottom;
     OffsetRect(t, 0, FLayout == TTextLayout::tlBottom ? room : room / 2);
   }
   t.Left = FMargins.Left;
   t.Right -= FMargins.Right;
   DoDrawText(t, flags | DT_EXPANDTABS);
+  if (!alive) return;
   if (FShowFocus && FFocusControl && FFocusControl->Focused()) {
     Canvas()->Brush()->SetColor(Color());
     Canvas()->DrawFocusRect({t.Left - 1, t.Top, t.Right + 1, t.Bottom});
@@ -463,7 +478,9 @@ void TLaCustomLabel::Paint() {
 }
 
 int TLaCustomLabel::DrawLabelText(TRect& R, unsigned Flags) {
+  const TLiveGuard alive(this);
   String text = GetLabelCaption();
+  if (!alive) return 0;
   const bool measuring = Flags & DT_CALCRECT;
   if (measuring && (text.empty() || (FShowAccelChar && text == "&"))) text += " ";
   if (!FShowAccelChar) Flags |= DT_NOPREFIX;
@@ -554,17 +571,22 @@ void TLaCustomLabel::AdjustBounds() {
   FNeedsResize = false;
   if (!resize || !FAutoSize || ComponentState().Contains(TComponentStateFlag::csReading)) return;
   // Measured on a canvas of its own: the label may have no window to draw on yet.
+  const TLiveGuard alive(this);
   TBitmap measuring(1, 1);
   FMeasureCanvas = measuring.Canvas();
-  const TScopeExit unbind([this] { FMeasureCanvas = nullptr; });
+  const TScopeExit unbind([this, &alive] {
+    if (alive) FMeasureCanvas = nullptr;
+  });
   TRect r = ClientRect();
   r.Left += 1;
   r.Right -= 1;
   if (FAngle != 0) {
     DoDrawText(r, AlignmentFlag(FAlignment) | DT_CALCRECT | DT_EXPANDTABS | DT_NOCLIP);
+    if (!alive) return;
   } else {
     r = {r.Left + FMargins.Left, r.Top + FMargins.Top, r.Right - FMargins.Right, r.Bottom - FMargins.Bottom};
     DoDrawText(r, WordWrapFlag(FWordWrap) | DT_CALCRECT | DT_EXPANDTABS);
+    if (!alive) return;
     r = {r.Left - FMargins.Left, r.Top - FMargins.Top, r.Right + FMargins.Right, r.Bottom + FMargins.Bottom};
     r.Bottom += FMargins.Top;
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/components/logalert/LaDataProviderFixture.h"
 
 #include "components/logalert/LaDataProviderRender.h"
@@ -245,7 +247,7 @@ public:
 // it stores the value; a listener told may delete the item or the list (the
 // one the extension belongs to, or the item holding that list): the setter
 // ends there, writing nothing into the freed extension, and the provider
-// hears of no change after the deletion's own reports.
+// hears the report after it once, naming nothing, as no change was made.
 TEST(LaDataProviderItems, AListenerMayDeleteTheItemOrListWhoseValueIsBeingStored) {
   struct TScene {
     TTestProvider Provider;
@@ -292,7 +294,9 @@ TEST(LaDataProviderItems, AListenerMayDeleteTheItemOrListWhoseValueIsBeingStored
       setter.Store(S);
       ASSERT_TRUE(listener.Acted);
       const String changed = "after " + IntToStr(setter.OfTheList ? dcListChanged : dcItemChanged);
-      for (const String& report : S.Provider.Log) EXPECT_NE(report.rfind(changed, 0), 0u) << report;
+      for (const String& report : S.Provider.Log)
+        if (report.rfind(changed, 0) == 0) EXPECT_EQ(report, changed + " -");
+      EXPECT_EQ(std::count(S.Provider.Log.begin(), S.Provider.Log.end(), changed + " -"), 1);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "components/logalert/LaDataProviderConsumer.h"
 #include "components/logalert/LaDataProviderContexts.h"
 #include "components/logalert/LaDataProviderRender.h"
+#include "components/logalert/LaDataProviderViewList.h"
 #include "components/logalert/LaLabel.h"
 #include "framework/controls/Forms.h"
 #include "framework/graphics/GdiDraw.h"
@@ -74,11 +75,28 @@ public:
   bool IsEditable() override { return false; }
 };
 
+// The label an item part's caption frees, once.
+TControl* gLabelToFree = nullptr;
+
+// An item part whose caption frees the label showing it.
+class TLabelFreeingPart : public TLaBaseDataItemTextImpl {
+public:
+  using TLaBaseDataItemTextImpl::TLaBaseDataItemTextImpl;
+  String Caption() override {
+    delete std::exchange(gLabelToFree, nullptr);
+    return "gone";
+  }
+  void AssignCaption(const String&) override {}
+  bool IsEditable() override { return false; }
+};
+
 class TOpenLabel : public TLaLabel {
 public:
   using TLaLabel::TLaLabel;
   using TLaLabel::DoDrawText;
   using TLaLabel::GetLabelCaption;
+  using TLaLabel::HandlesDialogChar;
+  using TLaLabel::Paint;
 };
 
 // A provider with one item "A" carrying Part, whose deletion is armed.
@@ -218,6 +236,63 @@ void AddContext(const TInterfaceRef<ILaDataContextList>& List, const String& Nam
   list->AddContextInternal(new TLaDataContext(list, Name));
 }
 
+// Every report before a change is followed by one after it, whatever the
+// change met on its way.
+void ExpectEveryReportBeforeFollowed(const std::vector<String>& Log) {
+  int open = 0;
+  for (const String& line : Log) {
+    open += line.starts_with("before ") ? 1 : line.starts_with("after ") ? -1 : 0;
+    EXPECT_GE(open, 0) << line;
+  }
+  EXPECT_EQ(open, 0);
+}
+
+// A provider component whose own contexts are First and Second, and a list
+// below Second; the test holds that list and Second.
+struct TContextsBelowAProviderComponent {
+  TComponentProvider* Provider = new TComponentProvider;
+  TLaDataContextRef Second;
+  TInterfaceRef<ILaDataContextList> Below;
+  TContextsBelowAProviderComponent() {
+    Provider->Contexts = ContextsOf(Provider);
+    AddContext(Provider->Contexts, "First");
+    AddContext(Provider->Contexts, "Second");
+    Second = Provider->Contexts->ContextAt(1);
+    Below = static_cast<ILaDataContextList*>(new TLaDataContexts(Provider, Second.Get()));
+    AddContext(Below, "Inner");
+  }
+  ~TContextsBelowAProviderComponent() { delete Provider; }
+  // The provider goes, with its own list.
+  void FreeProvider() {
+    Provider->Contexts.Reset();
+    delete std::exchange(Provider, nullptr);
+  }
+};
+
+// The view of a consumer that shows the provider's items: A (collapsed) with
+// A1 below it, whose own list holds A1x; new items below A1 open their rows.
+struct TViewScene {
+  TTestProvider Provider;
+  TLaBaseDataItem* A = AddTestItem(Provider.Root.Get(), "A");
+  TLaBaseDataItem* A1 = AddTestItem(AddTestSubList(A), "A1");
+  ILaDataItems* A1List = AddTestSubList(A1);
+  TComponent Owner{nullptr};
+  TLaDataConsumer Consumer{&Owner, {LaConsumerShowsList}};
+  TLaDataConsumerViewList* View = nullptr;
+  TViewScene() {
+    AddTestItem(A1List, "A1x");
+    Consumer.SetProvider(&Provider);
+    View = dynamic_cast<TLaDataConsumerViewList*>(
+        Consumer.Extensions(Consumer.IndexOfExtensionClass(ExtensionClassOf<TLaDataConsumerViewList>())));
+    View->SetExpandOnInsert(true);
+  }
+  std::vector<String> RowIDs() const {
+    std::vector<String> ids;
+    for (int i = 0; i < View->EntryCount(); ++i) ids.push_back(View->EntryID(i));
+    return ids;
+  }
+};
+
 struct THeldRow {
   std::string Name;
   std::function<void()> Run;
@@ -334,7 +409,7 @@ const THeldRow kHeldRows[] = {
        auto* contexts = dynamic_cast<TLaDataContexts*>(list.Get());
        contexts->AddContextInternal(new TLaDataContext(contexts, "A"));
        provider.RemoveChangeListener(&listener);
-       EXPECT_EQ(provider.Log, std::vector<String>{"before 5 -"});
+       EXPECT_EQ(provider.Log, (std::vector<String>{"before 5 -", "after 5 -"}));
      }},
     {"ContextsAddAContextTheReportBeforeLetsGoOf",
      [] {
@@ -360,7 +435,87 @@ const THeldRow kHeldRows[] = {
        listener.Before = [&] { list.Reset(); };
        dynamic_cast<TLaDataContexts*>(list.Get())->DeleteContextAt(0);
        provider.RemoveChangeListener(&listener);
-       EXPECT_EQ(provider.Log.back(), "before 6 context A");
+       EXPECT_EQ(provider.Log.back(), "after 6 -");
+       ExpectEveryReportBeforeFollowed(provider.Log);
+     }},
+    {"ContextsAddAContextTheReportBeforeAddsItself",
+     [] {
+       TTestProvider provider;
+       TBeforeListener listener;
+       provider.AddChangeListener(&listener);
+       TInterfaceRef<ILaDataContextList> list = ContextsOf(&provider);
+       auto* contexts = dynamic_cast<TLaDataContexts*>(list.Get());
+       auto* context = new TLaDataContext(contexts, "A");
+       listener.Before = [&] { contexts->AddContextInternal(context); };
+       contexts->AddContextInternal(context);
+       provider.RemoveChangeListener(&listener);
+       EXPECT_EQ(list->ContextCount(), 1);
+       ExpectEveryReportBeforeFollowed(provider.Log);
+     }},
+    {"ContextsAddAContextWhoseNameTheReportBeforeGivesAnother",
+     [] {
+       TTestProvider provider;
+       TBeforeListener listener;
+       provider.AddChangeListener(&listener);
+       TInterfaceRef<ILaDataContextList> list = ContextsOf(&provider);
+       auto* contexts = dynamic_cast<TLaDataContexts*>(list.Get());
+       TLaDataContextRef context = new TLaDataContext(contexts, "A");
+       listener.Before = [&] { AddContext(list, "a"); };
+       EXPECT_THROW(contexts->AddContextInternal(context.Get()), ELACSDataContexts);
+       provider.RemoveChangeListener(&listener);
+       ASSERT_EQ(list->ContextCount(), 1);
+       EXPECT_NE(list->ContextAt(0), context.Get());
+       ExpectEveryReportBeforeFollowed(provider.Log);
+     }},
+    {"ContextsLookUpAPathFromTheRootOfTheirProviderFreedMeanwhile",
+     [] {
+       TContextsBelowAProviderComponent s;
+       s.FreeProvider();
+       EXPECT_FALSE(s.Below->ContextByName("/First"));
+       EXPECT_EQ(s.Below->ContextByName("Inner")->ContextName(), "Inner");
+     }},
+    {"ContextsLookUpAPathThroughTheListOfTheirAncestorFreedMeanwhile",
+     [] {
+       TContextsBelowAProviderComponent s;
+       s.FreeProvider();
+       EXPECT_FALSE(s.Below->ContextByName("../First"));
+     }},
+    {"ConsumerAssignedAContextWhoseListWent",
+     [] {
+       TContextsBelowAProviderComponent s;
+       TComponent owner(nullptr);
+       TLaDataConsumer consumer(&owner, {2});
+       consumer.SetProvider(s.Provider);
+       s.Provider->Contexts.Reset();
+       ASSERT_FALSE(s.Second->OwnerList());
+       EXPECT_THROW(consumer.AssignContext(s.Second.Get()), ELACSDataConsumer);
+     }},
+    {"ConsumerMakesAViewWhoseFirstRebuildFreesIt",
+     [] {
+       TTestProvider provider;
+       AddTestItem(provider.Root.Get(), "A");
+       TComponent owner(nullptr);
+       auto* consumer = new TLaDataConsumer(&owner, {LaConsumerShowsList});
+       const TLiveGuard alive(consumer);
+       consumer->OnConsumerChanged = [&](TLaDataConsumer*, TLaConsumerChangeReason Reason) {
+         if (Reason == ccViewChanged) delete consumer;
+       };
+       consumer->SetProvider(&provider);
+       EXPECT_FALSE(alive);
+       EXPECT_TRUE(provider.Listeners.empty());
+     }},
+    {"ViewAddsARowForAnItemItsOpeningParentsHandlerDeletes",
+     [] {
+       TViewScene s;
+       bool armed = true;
+       s.Consumer.OnConsumerChanged = [&](TLaDataConsumer*, TLaConsumerChangeReason Reason) {
+         if (Reason != ccViewChanged || !std::exchange(armed, false)) return;
+         s.View->ToggleEntry(s.View->EntryOfItem(s.A1));
+         Supports<ILaDataItemsEditor>(s.A1List)->DeleteAt(1);
+       };
+       AddTestItem(s.A1List, "New");
+       s.Consumer.OnConsumerChanged = nullptr;
+       EXPECT_EQ(s.RowIDs(), (std::vector<String>{"A", "A1", "A1x"}));
      }},
     {"ContextsReportToTheirProviderFreedMeanwhile",
      [] {
@@ -405,6 +560,48 @@ const THeldRow kHeldRows[] = {
        EXPECT_FALSE(Supports<ILaDataItemsEditor>(provider.Root)->AppendItem(item));
        provider.RemoveChangeListener(&listener);
        EXPECT_EQ(provider.Root->ItemCount(), 0);
+       EXPECT_EQ(provider.Log, (std::vector<String>{"before 0 list of root", "after 0 -"}));
+     }},
+    {"ListChangesThatTheReportBeforeFreesTheListOf",
+     [] {
+       // The editor is called with nothing of the caller's holding the list
+       // (clearing it holds it itself: the list, its parent gone, is cleared).
+       const struct {
+         const char* Change;
+         void (*Make)(ILaDataItemsEditor* Editor, ILaDataItems* List);
+       } changes[] = {
+           {"appending",
+            [](ILaDataItemsEditor* Editor, ILaDataItems* List) {
+              auto* item = new TLaBaseDataItem(List);
+              const TLiveGuard kept(item);
+              EXPECT_FALSE(Editor->AppendItem(item));
+              if (kept) delete item;  // not added: still the caller's
+            }},
+           {"deleting at an index", [](ILaDataItemsEditor* Editor, ILaDataItems*) { Editor->DeleteAt(0); }},
+           {"deleting an item",
+            [](ILaDataItemsEditor* Editor, ILaDataItems* List) {
+              TLaDataItemRef item = List->ItemAt(0);
+              Editor->DeleteItem(item);
+            }},
+           {"removing all", [](ILaDataItemsEditor* Editor, ILaDataItems*) { Editor->RemoveAll(); }},
+       };
+       for (const auto& change : changes) {
+         SCOPED_TRACE(change.Change);
+         TTestProvider provider;
+         ILaDataItems* list = AddTestSubList(AddTestItem(provider.Root.Get(), "P"));
+         AddTestItem(list, "X");
+         ILaDataItemsEditor* editor = Supports<ILaDataItemsEditor>(list).Get();
+         TBeforeListener listener;
+         listener.Before = [&] { Supports<ILaDataItemsEditor>(provider.Root)->DeleteAt(0); };
+         provider.AddChangeListener(&listener);
+         provider.Log.clear();
+         change.Make(editor, list);
+         provider.RemoveChangeListener(&listener);
+         EXPECT_EQ(provider.Root->ItemCount(), 0);
+         ASSERT_FALSE(provider.Log.empty());
+         EXPECT_EQ(provider.Log.back().substr(0, 6), "after ");
+         ExpectEveryReportBeforeFollowed(provider.Log);
+       }
      }},
     {"ConsumerAssignedAProviderItsChangingReportFrees",
      [] {
@@ -417,6 +614,48 @@ const THeldRow kHeldRows[] = {
        consumer.SetProvider(static_cast<ILaDataProvider*>(provider));
        consumer.OnConsumerChanging = nullptr;
        EXPECT_FALSE(consumer.Provider());
+     }},
+    {"LabelReadsTheCaptionOfASelectedItemThatFreesTheLabel",
+     [] {
+       const struct {
+         const char* Reading;
+         void (*Read)(TOpenLabel& Label);
+       } readings[] = {
+           {"painting", [](TOpenLabel& L) { L.Paint(); }},
+           {"drawing the text", [](TOpenLabel& L) {
+              TRect r = Rect(0, 0, 50, 20);
+              L.DoDrawText(r, 0);
+            }},
+           {"sizing to the text",
+            [](TOpenLabel& L) {
+              const TLiveGuard alive(&L);
+              L.SetAutoSize(false);
+              if (alive) L.SetAutoSize(true);
+            }},
+           {"turning the text", [](TOpenLabel& L) { L.SetAngle(90); }},
+           {"taking a font", [](TOpenLabel& L) { L.Font()->SetSize(20); }},
+           {"matching an accelerator", [](TOpenLabel& L) { L.HandlesDialogChar('L', {TShiftStateFlag::ssAlt}, "l"); }},
+       };
+       for (const auto& reading : readings) {
+         SCOPED_TRACE(reading.Reading);
+         TScene s;
+         s.AddItem<TLabelFreeingPart>();
+         s.Provider.ExtensionClasses = {ExtensionClassOf<TLaDataConsumerItemSelect>()};
+         TForm form(nullptr);
+         auto* focus = new TWinControl(&form);
+         focus->SetParent(&form);
+         auto* label = new TOpenLabel(&form);
+         label->SetParent(&form);
+         label->SetFocusControl(focus);
+         label->Provider()->SetProvider(&s.Provider);
+         SelectionOf(*label->Provider())->SetItem("A");
+         form.Show();
+         const TLiveGuard alive(label);
+         gLabelToFree = label;
+         reading.Read(*label);
+         gLabelToFree = nullptr;
+         EXPECT_FALSE(alive);
+       }
      }},
     {"LabelClicksASelectedItemThatDeletesItself",
      [] {
