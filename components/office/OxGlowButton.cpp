@@ -524,12 +524,7 @@ void TOxCustomGlowButton::CMMouseLeave(TMessage& Message) {
 // there, drops its menu from where the user sees the overflow: below the
 // toolbar's handle or the strip's overflow button, where the overflow opens.
 TPoint TOxCustomGlowButton::DropDownPoint() const {
-  TWinControl* holder = Parent();
-  const auto* bar = dynamic_cast<const TOxCustomToolBar*>(holder);
-  const auto* strip = dynamic_cast<const TOxCustomQuickAccessToolBar*>(holder);
-  auto* self = const_cast<TOxCustomGlowButton*>(this);
-  if ((bar && bar->IsOverflowed(self)) || (strip && strip->Parks(self)))
-    if (holder->Parent()) return OverflowScreenPoint(holder);
+  if (const std::optional<TPoint> parked = ParkedDropPoint(this)) return *parked;
   const TPoint corner = FDropDownDirection == TDropDownDirection::ddRight ? Point(Left() + Width(), Top())
                                                                           : Point(Left(), Top() + Height());
   if (Parent()) return Parent()->ClientToScreen(corner);

@@ -5,6 +5,7 @@
 #include "components/office/OxLiving.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxQuickAccessToolBar.h"
+#include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/MenuWindows.h"
@@ -43,6 +44,15 @@ TPoint OverflowClientPoint(const TControl* Holder) {
 
 TPoint OverflowScreenPoint(const TControl* Holder) {
   return Holder->Parent()->ClientToScreen(OverflowClientPoint(Holder));
+}
+
+std::optional<TPoint> ParkedDropPoint(const TControl* Button) {
+  TWinControl* holder = Button->Parent();
+  const auto* bar = dynamic_cast<const TOxCustomToolBar*>(holder);
+  const auto* strip = dynamic_cast<const TOxCustomQuickAccessToolBar*>(holder);
+  auto* button = const_cast<TControl*>(Button);
+  if (!((bar && bar->IsOverflowed(button)) || (strip && strip->Parks(button))) || !holder->Parent()) return {};
+  return OverflowScreenPoint(holder);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 // (the popup listing the toolbar's controls with check marks). It hides
 // itself when it loses activation.
 
+#include <optional>
+
 #include "components/office/OxATBPopup.h"
 #include "components/office/OxDbgList.h"
 #include "components/office/OxPopupPanel.h"
@@ -25,6 +27,10 @@ void PaintSelectorFace(TCanvas* Canvas, const TRect& R, TColor From, TColor To);
 TPoint OverflowClientPoint(const TControl* Holder);
 // The same on the screen; Holder has a parent.
 TPoint OverflowScreenPoint(const TControl* Holder);
+// Where a button overflowed out of its toolbar or quick access strip, and
+// parked out of sight there, drops its menu: where the overflow opens, on
+// the screen. None for a button that shows where it stands.
+std::optional<TPoint> ParkedDropPoint(const TControl* Button);
 
 // One of the selector's two entries.
 class TSelectorItem : public TObject {

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "components/office/OxLiving.h"
 #include "components/office/OxMenus.h"
+#include "components/office/OxOptionSelector.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
 #include "framework/controls/Forms.h"
@@ -370,6 +372,9 @@ void TOxCustomToolBar::ReturnBorrowedItems() {
 }
 
 TPoint TOxCustomToolBar::MenuDropPoint(TControl* Button, TPopupMenu* Popup) {
+  // A button overflowed and parked out of sight (its menu opened from the
+  // keyboard) drops its menu where the user sees the overflow.
+  if (const std::optional<TPoint> parked = ParkedDropPoint(Button)) return *parked;
   TMenuItem* widest = nullptr;
   int widestText = -1;
   for (int i = 0; i < Popup->Items()->Count(); ++i) {

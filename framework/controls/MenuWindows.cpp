@@ -6,6 +6,8 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <optional>
@@ -43,8 +45,15 @@ struct TMenuLoop {
   bool OpeningPress = false;
   TPoint OpenedAt;
   // The form that was active when the menu opened: the program losing the
-  // activation ends the menu only while this form is still shown.
+  // activation ends the menu only while this form is still shown. It holds
+  // the pointer while no menu window shows (Escape closed the menu dropped
+  // from a bar, which stays in menu mode).
   TWeakRef<TCustomForm> FocusForm;
+  TControl* PointerHolder = nullptr;
+  // The program's window that a press outside the menus went to as it ended
+  // the menu: the rest of that click (its moves and release, which the
+  // window system may still bring to a menu window) goes there too.
+  QPointer<QWidget> ClickTarget;
 
   TMenuWindow* Innermost() const {
     TMenuWindow* window = Windows.empty() ? nullptr : Windows.front().get();
@@ -58,6 +67,29 @@ struct TMenuLoop {
     // Let go at once: the click after the one that ended the menu must reach
     // the window under the pointer, even when it came in one batch with it.
     Pointer.reset();
+  }
+  // Ends the menu and takes its windows away at once: a press outside the
+  // menus on Target, one of the program's windows (the loop lives on until
+  // that click is over, so that the window system's late moves and release,
+  // which it may bring to a menu window, still find their way), or another
+  // loop starting inside this one (a menu popped up by a handler or a
+  // timer), before whose windows show.
+  void CloseFor(QWidget* Target) {
+    End(TMenuExit::meCancelled);
+    ClickTarget = Target;
+    for (const auto& window : Windows) window->Hide();
+  }
+  bool Running() const { return !Done || (ClickTarget && QGuiApplication::mouseButtons() != Qt::NoButton); }
+  // The first menu window holds the pointer while it shows, else the form
+  // the menu was opened from.
+  void HoldPointer() {
+    if (Done) return;
+    TControl* holder = Windows.front().get();
+    if (!holder->Visible()) holder = FocusForm && FocusForm->Showing() ? FocusForm.Get() : nullptr;
+    if (holder != PointerHolder) Pointer.reset();
+    PointerHolder = holder;
+    if (Pointer) Pointer->Renew();
+    else if (holder) Pointer.emplace(holder);
   }
 };
 
@@ -88,10 +120,20 @@ TMenuWindow* MenuWindowOf(QObject* Object) {
   return host ? dynamic_cast<TMenuWindow*>(host->Control()) : nullptr;
 }
 
+// Whether the window shows at a screen point: inside its shape (a menu that
+// cuts its window, as a shadow strip, leaves what lies under the cut part
+// to the pointer).
+bool ShowsAt(TMenuWindow* Window, const TPoint& ScreenPos) {
+  const TPoint client = Window->ScreenToClient(ScreenPos);
+  if (!Window->Visible() || !Window->ClientRect().Contains(client)) return false;
+  const QRegion shape = Window->WindowHost()->Widget()->mask();
+  return shape.isEmpty() || shape.contains(ToQPoint(client));
+}
+
 // The shown menu window under a screen point, the innermost first.
 TMenuWindow* MenuWindowAt(const TPoint& ScreenPos) {
   for (TMenuWindow* window = ActiveLoop->Innermost(); window; window = window->ParentWindow())
-    if (window->Visible() && window->ClientRect().Contains(window->ScreenToClient(ScreenPos))) return window;
+    if (ShowsAt(window, ScreenPos)) return window;
   return nullptr;
 }
 
@@ -99,24 +141,37 @@ TMenuWindow* MenuWindowAt(const TPoint& ScreenPos) {
 // there as it stands.
 const QEvent* Routed = nullptr;
 
+void SendRouted(QWidget* Target, QEvent* Copy) {
+  const QEvent* outer = std::exchange(Routed, Copy);
+  const TScopeExit restore([outer] { Routed = outer; });
+  QCoreApplication::sendEvent(Target, Copy);
+}
+
 void SendMouseTo(QWidget* Target, const QMouseEvent* Event) {
   const QPointF global = Event->globalPosition();
   QMouseEvent copy(Event->type(), Target->mapFromGlobal(global), global, Event->button(), Event->buttons(),
                    Event->modifiers());
-  const QEvent* outer = std::exchange(Routed, &copy);
-  const TScopeExit restore([outer] { Routed = outer; });
-  QCoreApplication::sendEvent(Target, &copy);
+  SendRouted(Target, &copy);
+}
+
+void SendWheelTo(QWidget* Target, const QWheelEvent* Event) {
+  const QPointF global = Event->globalPosition();
+  QWheelEvent copy(Target->mapFromGlobal(global), global, Event->pixelDelta(), Event->angleDelta(), Event->buttons(),
+                   Event->modifiers(), Event->phase(), Event->inverted());
+  SendRouted(Target, &copy);
 }
 
 // While the loop runs: keys go to the innermost menu window; every move,
 // press and release goes to the menu window under the pointer, else to the
 // program's window there (the menu bar follows the pointer along its items);
-// a press outside the menu windows closes the menu (and still reaches the
-// program's window it was made on).
+// a press outside the menu windows closes the menu (and that whole click
+// still reaches the program's window it was made on); the wheel turns the
+// menu window under the pointer.
 class TMenuLoopFilter : public QObject {
 public:
   bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (!ActiveLoop || ActiveLoop->Done) return false;
+    if (!ActiveLoop) return false;
+    if (ActiveLoop->Done) return FollowsClick(Watched, Event);
     switch (Event->type()) {
       case QEvent::ShortcutOverride:
       case QEvent::KeyRelease: return true;
@@ -125,6 +180,7 @@ public:
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseButtonRelease:
       case QEvent::MouseMove: return Mouse(Watched, static_cast<QMouseEvent*>(Event));
+      case QEvent::Wheel: return Wheel(Watched, static_cast<QWheelEvent*>(Event));
       default: return false;
     }
   }
@@ -160,18 +216,47 @@ private:
     return Event->type() == QEvent::MouseButtonRelease && Menu;
   }
 
+  static bool IsPress(const QEvent* Event) {
+    return Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick;
+  }
+
+  // The loop is the program's only listener to the pointer while it holds
+  // it: it tells the framework where the pointer is at every move, also one
+  // over no window of the program (a scroll arrow's timer reads it).
   static bool Mouse(QObject* Watched, QMouseEvent* Event) {
     if (Event == Routed || !Watched->isWidgetType()) return false;
     const TPoint at = FromQPoint(Event->globalPosition().toPoint());
+    SetCursorPos(at);
     if (Hooked(Event, at)) return true;
     if (!ActiveLoop || ActiveLoop->Done) return false;
     TMenuWindow* menu = MenuWindowAt(at);
     if (EndsOpeningPress(Event, at, menu)) return true;
     QWidget* target = menu ? menu->WindowHost()->Widget() : QApplication::widgetAt(Event->globalPosition().toPoint());
-    const bool press = Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick;
-    if (press && !menu) ActiveLoop->End(TMenuExit::meCancelled);
+    if (IsPress(Event) && !menu) ActiveLoop->CloseFor(target);
     if (target == Watched) return false;
     if (target) SendMouseTo(target, Event);
+    return true;
+  }
+
+  // The rest of the click that ended the menu on a window of the program
+  // follows its press there, wherever the window system brings it (to a
+  // menu window it hid, whose widget no longer takes it).
+  static bool FollowsClick(QObject* Watched, QEvent* Event) {
+    QWidget* target = ActiveLoop->ClickTarget;
+    const bool rest = Event->type() == QEvent::MouseMove || Event->type() == QEvent::MouseButtonRelease;
+    if (!target || !rest || Event == Routed || target == Watched) return false;
+    SendMouseTo(target, static_cast<QMouseEvent*>(Event));
+    return true;
+  }
+
+  // The wheel turns the menu window under the pointer, and nothing else
+  // while the menu is open.
+  static bool Wheel(QObject* Watched, QWheelEvent* Event) {
+    if (Event == Routed || !Watched->isWidgetType()) return false;
+    TMenuWindow* menu = MenuWindowAt(FromQPoint(Event->globalPosition().toPoint()));
+    QWidget* target = menu ? menu->WindowHost()->Widget() : nullptr;
+    if (target == Watched) return false;
+    if (target) SendWheelTo(target, Event);
     return true;
   }
 };
@@ -298,7 +383,7 @@ TMenuTrackResult TrackMenu(TMenuItem* Parent, TPoint ScreenPos, TPopupAlignment 
 }
 
 TMenuTrackResult TrackMenu(TMenuItem* Parent, const TMenuAnchor& Anchor, bool InMenuBar, bool SelectFirst) {
-  if (ActiveLoop) ActiveLoop->End(TMenuExit::meCancelled);
+  if (ActiveLoop) ActiveLoop->CloseFor(nullptr);
   if (!Parent || Parent->ShownItems().empty()) return {};
   GuiApplicationNeeded();
   TMenuLoop loop;
@@ -332,11 +417,11 @@ TMenuTrackResult TrackMenu(TMenuItem* Parent, const TMenuAnchor& Anchor, bool In
   if (loop.Done) return loop.Result;  // an item measured freed the menu
   first->PlaceAt(Anchor);
   if (SelectFirst) first->Perform(WM_KEYDOWN, VK_HOME, 0);
-  loop.Pointer.emplace(first);
+  loop.HoldPointer();
   if (auto hook = std::exchange(StartHook(), nullptr)) hook(first);
-  while (!loop.Done && !EventLoop::Terminated()) {
+  while (loop.Running() && !EventLoop::Terminated()) {
     Application->HandleMessage();
-    if (loop.Pointer) loop.Pointer->Renew();
+    loop.HoldPointer();
   }
   for (const auto& window : loop.Windows) window->Hide();
   return loop.Result;

@@ -5,9 +5,10 @@
 // key goes to the innermost open window (arrows, Home, End, Return, Escape,
 // accelerator letters); the loop holds the pointer, so every move, press and
 // release goes to the menu window under the pointer (a button pressed where
-// a menu opens and released on its item chooses the item), and a press
-// outside the menu windows (on the program's windows, the desktop or another
-// program's window) closes the menu. The program losing the activation
+// a menu opens and released on its item chooses the item), the wheel turns
+// the menu window under the pointer, and a press outside the menu windows
+// (on the program's windows, the desktop or another program's window)
+// closes the menu. The program losing the activation
 // closes it too, while the form that was active when it opened is shown.
 
 #include <functional>

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -12,8 +13,10 @@
 #include "components/office/OxMenus.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/controls/MenuWindows.h"
 #include "framework/controls/SystemParameters.h"
 #include "framework/controls/WinApi.h"
+#include "framework/core/EventLoop.h"
 #include "framework/core/ScopeGuard.h"
 #include "support/XDriver.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
@@ -519,4 +522,74 @@ TEST(OxMenuPlacementOnScreen, ADropDownStandingOnItsBarItemJoinsItAlongItsBottom
                       .SavePng(std::string(folder) + "/office-drop-down-standing-on-its-bar-item.png"));
     }
   });
+}
+
+// ---------------------------------------------------------------------------
+// The cut strip of an Office popup window, as the user meets it
+
+namespace {
+
+// What the user does with the button on the strip the window's shape cuts
+// off its right side, next to the first item.
+struct TStripRow {
+  const char* Name;
+  std::function<void(TXDriver& User, const TPoint& Item, const TPoint& Strip)> Act;
+};
+
+}  // namespace
+
+// The strip is not the menu's: a click there is a click outside the menu,
+// and a release there after a press on the item chooses nothing.
+TEST(OxMenuWindowsOnScreen, TheCutStripBesideAnItemIsOutsideTheMenu) {
+  const TStripRow rows[] = {
+      {"a click on the strip", [](TXDriver& User, const TPoint&, const TPoint& Strip) { User.Click(Strip); }},
+      {"pressed on the item and released on the strip",
+       [](TXDriver& User, const TPoint& Item, const TPoint& Strip) {
+         User.MoveTo(Item);
+         User.Press();
+         User.Glide(Strip);
+         User.Release();
+         User.Click(Strip);
+       }},
+  };
+  for (const TStripRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TForm* form = nullptr;
+    Application->CreateForm(form);
+    const std::unique_ptr<TForm> owned(form);
+    form->SetCaption("Strip form");
+    form->SetBounds(200, 150, 360, 240);
+    auto* menu = new TOxPopupMenu(form);
+    String chosen;
+    for (const char* caption : {"First", "Second"})
+      AddOxItem(form, menu->Items(), caption)->OnClick = [&chosen](TObject* Sender) {
+        chosen = static_cast<TMenuItem*>(Sender)->Caption();
+      };
+    TXDriver::Run([&](TXDriver& User) {
+      ASSERT_TRUE(User.ShowActive(form));
+      User.Gui([&] {
+        const TPoint at = form->ClientToScreen({40, 40});
+        EventLoop::PostToMainThread([menu, at] { menu->Popup(at.X, at.Y); });
+      });
+      TMenuWindow* window = nullptr;
+      ASSERT_TRUE(User.WaitForGui([&] { return (window = ActiveMenuWindow()) != nullptr; }));
+      ASSERT_TRUE(User.WaitUntilShown(window));
+      TPoint item;
+      TPoint strip;
+      User.Gui([&] {
+        const TRect r = window->ItemRect(0);
+        const int y = (r.Top + r.Bottom) / 2;
+        item = window->ClientToScreen({(r.Left + r.Right) / 2 - OxPopupStrip, y});
+        strip = window->ClientToScreen({window->Width() - 1 - OxPopupStrip / 2, y});
+      });
+      if (const char* folder = std::getenv("VORNAXIS_RENDER_DIR"); folder && row.Name == rows[0].Name) {
+        TRect shown;
+        User.Gui([&] { shown = Bounds(window->Left() - 8, window->Top() - 8, window->Width() + 16, window->Height() + 16); });
+        EXPECT_TRUE(User.Grab(shown).SavePng(std::string(folder) + "/office-popup-with-its-cut-strip.png"));
+      }
+      row.Act(User, item, strip);
+      EXPECT_TRUE(User.WaitForGui([] { return ActiveMenuWindow() == nullptr; })) << "the menu is still open";
+    });
+    EXPECT_EQ(chosen, "");
+  }
 }

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
+#include <type_traits>
 
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxGlowMenuButton.h"
+#include "components/office/OxMenus.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/ActnList.h"
@@ -353,12 +358,13 @@ TEST_F(OxOptionSelectorOverflowOnScreen, AButtonFreedInTheOpenSelectorLeavesItAn
 
 
 // A toolbar of at most 70 px holding two buttons and, last, a Help button of
-// class TButton with a one-item menu: Help is the one that overflows.
-template <class TButton>
+// class TButton with a one-item menu of class TMenu: Help is the one that
+// overflows.
+template <class TButton, class TMenu = TPopupMenu>
 struct TOverflowingHelp : DockFixture {
   TOxToolBar* ToolBar = Bar("Main", 200, 20, 200);
   TButton* Help = new TButton(Form.get());
-  TPopupMenu* HelpMenu = new TPopupMenu(Form.get());
+  TMenu* HelpMenu = new TMenu(Form.get());
 
   explicit TOverflowingHelp(const std::function<void(TButton*)>& MakeDropDown) {
     for (int i = 0; i < 2; ++i) {
@@ -420,39 +426,63 @@ TEST_F(OxOptionSelectorDropDownOnScreen, AnOverflowedButtonsMenuDropsFromWhereTh
 // A Help menu button, overflowed out of its toolbar and parked out of sight
 // there, its menu opened from the keyboard (its accelerator, Alt+H): the
 // menu drops where the user sees the overflow, below the toolbar's handle,
-// not below the place the button is parked at.
-struct OxOverflowedMenuButton : TOverflowingHelp<TOxGlowMenuButton> {
-  OxOverflowedMenuButton() : TOverflowingHelp([](TOxGlowMenuButton* Help) { Help->SetCaption("&Help"); }) {}
+// not below the place the button is parked at. The glow menu button and
+// the toolbar's own button alike.
+template <class TButton>
+struct TOverflowedMenuButton : TOverflowingHelp<TButton, TOxPopupMenu> {
+  TOverflowedMenuButton()
+      : TOverflowingHelp<TButton, TOxPopupMenu>([](TButton* Help) { Help->SetCaption("&Help"); }) {}
   TPoint BelowTheHandle() const {
-    return Panel->ClientToScreen({ToolBar->Left() + ToolBar->Width() - 12, ToolBar->Top() + ToolBar->Height() + 1});
+    TOxToolBar* bar = this->ToolBar;
+    return this->Panel->ClientToScreen({bar->Left() + bar->Width() - 12, bar->Top() + bar->Height() + 1});
   }
 };
 
-TEST_F(OxOverflowedMenuButton, ItsMenuDropsBelowTheToolBarsHandle) {
-  Form->Show();
-  ASSERT_TRUE(ToolBar->IsOverflowed(Help));
-  ASSERT_EQ(Help->Parent(), ToolBar) << "parked out of sight";
+void OpenMenuOf(TOxGlowMenuButton* Button) { Button->DropDown(); }
+void OpenMenuOf(TOxToolBarMenuButton* Button) { Button->OpenMenu(); }
+
+// Where the menu Open opens lies on the screen; (-1, -1) when none opens.
+TPoint WhereTheMenuOpens(const std::function<void()>& Open) {
   TPoint at{-1, -1};
   SetMenuStartHook([&at](TMenuWindow* Window) {
     at = Window->BoundsRect().TopLeft();
     EndMenu();
   });
-  Help->DropDown();
+  Open();
   SetMenuStartHook(nullptr);
-  const TPoint expected = BelowTheHandle();
+  return at;
+}
+
+template <class TButton>
+struct OxOverflowedMenuButtons : TOverflowedMenuButton<TButton> {};
+using TMenuButtonClasses = testing::Types<TOxGlowMenuButton, TOxToolBarMenuButton>;
+TYPED_TEST_SUITE(OxOverflowedMenuButtons, TMenuButtonClasses);
+
+// The menu opens where it opens when popped up below the handle.
+TYPED_TEST(OxOverflowedMenuButtons, ItsMenuDropsBelowTheToolBarsHandle) {
+  this->Form->Show();
+  ASSERT_TRUE(this->ToolBar->IsOverflowed(this->Help));
+  ASSERT_EQ(this->Help->Parent(), this->ToolBar) << "parked out of sight";
+  const TPoint at = WhereTheMenuOpens([this] { OpenMenuOf(this->Help); });
+  const TPoint below = this->BelowTheHandle();
+  const TPoint expected = WhereTheMenuOpens([&] { this->HelpMenu->Popup(below.X, below.Y); });
+  EXPECT_NE(expected, (TPoint{-1, -1}));
   EXPECT_EQ(at, expected);
 }
 
-struct OxOverflowedMenuButtonOnScreen : OxOverflowedMenuButton {};
+template <class TButton>
+struct OxOverflowedMenuButtonsOnScreen : TOverflowedMenuButton<TButton> {};
+TYPED_TEST_SUITE(OxOverflowedMenuButtonsOnScreen, TMenuButtonClasses);
 
-TEST_F(OxOverflowedMenuButtonOnScreen, AltHDropsItsMenuBelowTheToolBarsHandle) {
+TYPED_TEST(OxOverflowedMenuButtonsOnScreen, AltHDropsItsMenuBelowTheToolBarsHandle) {
   TXDriver::Run([&](TXDriver& User) {
-    ASSERT_TRUE(User.ShowActive(Form.get()));
+    ASSERT_TRUE(User.ShowActive(this->Form.get()));
     TPoint expected;
     bool overflowed = false;
     User.Gui([&] {
-      overflowed = ToolBar->IsOverflowed(Help) && Help->Parent() == ToolBar;
-      expected = BelowTheHandle();
+      overflowed = this->ToolBar->IsOverflowed(this->Help) && this->Help->Parent() == this->ToolBar;
+      const TPoint below = this->BelowTheHandle();
+      expected = WhereTheMenuOpens([&] { this->HelpMenu->Popup(below.X, below.Y); });
     });
     ASSERT_TRUE(overflowed);
     User.Key("Alt+h");
@@ -461,6 +491,16 @@ TEST_F(OxOverflowedMenuButtonOnScreen, AltHDropsItsMenuBelowTheToolBarsHandle) {
     ASSERT_TRUE(User.WaitUntilShown(menu));
     const TPoint at = User.ScreenPoint(menu, {0, 0});
     EXPECT_EQ(at, expected);
+    if (const char* folder = std::getenv("VORNAXIS_RENDER_DIR")) {
+      TRect shown;
+      User.Gui([&] {
+        const TPoint bar = this->ToolBar->ClientToScreen({0, 0});
+        shown = Rect(bar.X - 8, bar.Y - 8, std::max(bar.X + this->ToolBar->Width(), at.X + menu->Width()) + 8,
+                     at.Y + menu->Height() + 8);
+      });
+      const std::string name = std::is_same_v<TypeParam, TOxGlowMenuButton> ? "glow" : "toolbar";
+      EXPECT_TRUE(User.Grab(shown).SavePng(std::string(folder) + "/overflowed-" + name + "-menu-button.png"));
+    }
     User.Key("Escape");
     EXPECT_TRUE(User.WaitForGui([] { return !ActiveMenuWindow(); }));
   });

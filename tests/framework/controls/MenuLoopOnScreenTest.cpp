@@ -6,15 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "ForeignWindow.h"
 #include "framework/controls/AppEvnts.h"
+#include "framework/controls/Buttons.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
+#include "framework/controls/StdCtrls.h"
 #include "framework/core/EventLoop.h"
 #include "support/XDriver.h"
 
@@ -34,6 +38,8 @@ struct MenuLoopOnScreen : ::testing::Test {
     TMenuItem* more = AddItem(Popup->Items(), "More");
     AddItem(more, "Inner one");
     AddItem(more, "Inner two");
+    TMenuItem* tall = AddItem(Popup->Items(), "Tall");
+    for (int i = 1; i <= 100; ++i) AddItem(tall, "Entry " + IntToStr(i));
     TMenuItem* file = AddItem(Main->Items(), "File");
     AddItem(file, "Open");
     AddItem(file, "Save");
@@ -41,7 +47,7 @@ struct MenuLoopOnScreen : ::testing::Test {
     Form->SetMenu(Main);
   }
 
-  TMenuItem* AddItem(TMenuItem* Parent, const char* Caption) {
+  TMenuItem* AddItem(TMenuItem* Parent, const String& Caption) {
     auto* item = new TMenuItem(Form.get());
     item->SetCaption(Caption);
     item->OnClick = [this](TObject* Sender) {
@@ -79,6 +85,36 @@ struct MenuLoopOnScreen : ::testing::Test {
   TMenuWindow* OpenPopup(TXDriver& User) {
     User.ClickAt(Form.get(), {60, 80}, TMouseButton::mbRight);
     return ShownMenu(User, 0);
+  }
+
+  // Opens the popup menu and moves onto its tall item: answers the sub-menu
+  // of a hundred entries, cut to the screen, once shown.
+  TMenuWindow* OpenTallSubMenu(TXDriver& User) {
+    TMenuWindow* popup = OpenPopup(User);
+    if (!popup) return nullptr;
+    User.MoveTo(ItemPoint(User, popup, 3));
+    TMenuWindow* tall = ShownMenu(User, 1);
+    bool scrolls = false;
+    if (tall) User.Gui([&] { scrolls = tall->Scrolls(); });
+    EXPECT_TRUE(scrolls) << "the sub-menu is cut to the screen";
+    return scrolls ? tall : nullptr;
+  }
+
+  static int ScrollPos(TXDriver& User, TMenuWindow* Window) {
+    int pos = 0;
+    User.Gui([&] { pos = Window->ScrollPos(); });
+    return pos;
+  }
+
+  static bool IsShown(TXDriver& User, unsigned long Window) {
+    for (const TXWindow& window : User.ShownWindows())
+      if (window.Id == Window) return true;
+    return false;
+  }
+
+  // A place on the desktop, away from the form and its menus.
+  static TPoint Desktop(TXDriver& User) {
+    return {User.ScreenRect().Right - 30, User.ScreenRect().Bottom - 30};
   }
 };
 
@@ -194,6 +230,182 @@ TEST_F(MenuLoopOnScreen, AMenuOpenedWhileTheFormIsHiddenOutlivesALateDeactivatio
     User.Click(ItemPoint(User, menu, 1));
     EXPECT_TRUE(User.WaitForGui([&] { return Chosen == "Second"; })) << "chosen: " << Chosen.c_str();
   });
+}
+
+// A click outside the open menu on one of the program's own controls closes
+// the menu and is the control's whole click: pressed and released, it is
+// clicked once and is up again, so the next click clicks it again.
+struct TOwnControlRow {
+  const char* Name;
+  std::function<TControl*(TForm* Form, int& Clicks)> Make;
+  bool Held = false;  // the button held down a moment before it comes up
+};
+
+TEST_F(MenuLoopOnScreen, AClickOutsideTheMenuOnTheProgramsOwnControlClicksItWhole) {
+  const auto counting = [](TControl* Control, int& Clicks) {
+    Control->SetBounds(230, 120, 100, 30);
+    Control->OnClick = [&Clicks](TObject*) { ++Clicks; };
+    return Control;
+  };
+  const auto makeButton = [&](TForm* Form, int& Clicks) {
+    auto* button = new TButton(Form);
+    button->SetCaption("Button");
+    button->SetParent(Form);
+    return counting(button, Clicks);
+  };
+  const TOwnControlRow rows[] = {
+      {"a button", makeButton},
+      {"a button held down a moment", makeButton, true},
+      {"a check box",
+       [&](TForm* Form, int& Clicks) {
+         auto* check = new TCheckBox(Form);
+         check->SetCaption("Check");
+         check->SetParent(Form);
+         return counting(check, Clicks);
+       }},
+      {"a speed button (no window of its own)",
+       [&](TForm* Form, int& Clicks) {
+         auto* speed = new TSpeedButton(Form);
+         speed->SetCaption("Speed");
+         speed->SetParent(Form);
+         return counting(speed, Clicks);
+       }},
+  };
+  for (const TOwnControlRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    int clicks = 0;
+    std::unique_ptr<TControl> control(row.Make(Form.get(), clicks));
+    TXDriver::Run([&](TXDriver& User) {
+      ASSERT_TRUE(User.ShowActive(Form.get()));
+      TMenuWindow* menu = OpenPopup(User);
+      ASSERT_NE(menu, nullptr);
+      const unsigned long shown = User.WindowOf(menu);
+      User.MoveTo(User.ScreenPoint(control.get()));
+      User.Press();
+      if (row.Held)
+        EXPECT_TRUE(User.WaitFor([&] { return !IsShown(User, shown); })) << row.Name << ": the menu still shows";
+      User.Release();
+      EXPECT_TRUE(User.WaitForGui([] { return ActiveMenuWindow() == nullptr; })) << row.Name << ": the menu is open";
+      EXPECT_TRUE(User.WaitForGui([&] { return clicks == 1; })) << row.Name << ", clicks: " << clicks;
+      User.Click(control.get());
+      EXPECT_TRUE(User.WaitForGui([&] { return clicks == 2; })) << row.Name << ", the next click: " << clicks;
+    });
+    EXPECT_EQ(Chosen, "");
+  }
+}
+
+// The wheel turned over a sub-menu taller than the screen scrolls that
+// sub-menu, not the first window of the menu.
+TEST_F(MenuLoopOnScreen, TheWheelOverATallSubMenuScrollsIt) {
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(Form.get()));
+    TMenuWindow* tall = OpenTallSubMenu(User);
+    ASSERT_NE(tall, nullptr);
+    TRect bounds;
+    User.Gui([&] { bounds = Bounds(tall->Left(), tall->Top(), tall->Width(), tall->Height()); });
+    User.MoveTo({(bounds.Left + bounds.Right) / 2, (bounds.Top + bounds.Bottom) / 2});
+    for (int notch = 0; notch < 3; ++notch) {
+      User.FakeButton(5, true);
+      User.FakeButton(5, false);
+    }
+    EXPECT_TRUE(User.WaitForGui([&] { return tall->ScrollPos() > 0; })) << "the sub-menu did not scroll";
+  });
+}
+
+// The pointer resting on a scroll arrow scrolls the items; moved off the
+// menu onto the desktop, it scrolls them no further.
+TEST_F(MenuLoopOnScreen, ThePointerLeavingAScrollArrowForTheDesktopStopsTheScrolling) {
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(Form.get()));
+    TMenuWindow* tall = OpenTallSubMenu(User);
+    ASSERT_NE(tall, nullptr);
+    TPoint arrow;
+    User.Gui([&] {
+      const TRect r = tall->ScrollArrowRect(false);
+      arrow = tall->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    });
+    User.MoveTo(arrow);
+    ASSERT_TRUE(User.WaitForGui([&] { return tall->ScrollPos() > 0; })) << "the arrow scrolls";
+    User.MoveTo(Desktop(User));
+    // The scrolling steps ten times a second while the pointer rests on
+    // the arrow: a second away from it would show several steps.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const int left = ScrollPos(User, tall);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(ScrollPos(User, tall), left) << "still scrolling with the pointer on the desktop";
+  });
+}
+
+// Escape closes the menu dropped from the bar and leaves the bar in menu
+// mode (its item selected for the keys); a click on the desktop then ends
+// menu mode as it ends an open menu.
+TEST_F(MenuLoopOnScreen, AClickOnTheDesktopAfterEscapeInABarMenuEndsMenuMode) {
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(Form.get()));
+    TRect item;
+    User.Gui([&] { item = Bar()->ItemRect(0); });
+    User.ClickAt(Bar(), {(item.Left + item.Right) / 2, (item.Top + item.Bottom) / 2});
+    TMenuWindow* menu = ShownMenu(User, 0);
+    ASSERT_NE(menu, nullptr);
+    User.Key("Escape");
+    ASSERT_TRUE(User.WaitForGui([&] { return !menu->Visible(); })) << "Escape closed the menu";
+    ASSERT_TRUE(User.WaitForGui([&] { return ActiveMenuWindow() == menu; })) << "the bar stays in menu mode";
+    User.Click(Desktop(User));
+    EXPECT_TRUE(User.WaitForGui([] { return ActiveMenuWindow() == nullptr; })) << "still in menu mode";
+  });
+  EXPECT_EQ(Chosen, "");
+}
+
+// A menu popped up while another is open (from a timer, a handler) ends the
+// other: its windows go at once, and the button coming up where they were
+// chooses nothing of it.
+struct TNestedRow {
+  const char* Name;
+  // Acts on the point of the first menu's second item, the second menu
+  // showing its first item at Other.
+  std::function<void(TXDriver& User, const TPoint& Second, const TPoint& Other)> Act;
+};
+
+TEST_F(MenuLoopOnScreen, AMenuPoppedUpOverAnOpenOneTakesTheOthersWindowsAway) {
+  TPopupMenu* other = new TPopupMenu(Form.get());
+  AddItem(other->Items(), "Alpha");
+  AddItem(other->Items(), "Beta");
+  const TNestedRow rows[] = {
+      {"a click there", [](TXDriver& User, const TPoint& Second, const TPoint&) { User.Click(Second); }},
+      {"pressed on the second menu's item and released there",
+       [](TXDriver& User, const TPoint& Second, const TPoint& Other) {
+         User.MoveTo(Other);
+         User.Press();
+         User.Glide(Second);
+         User.Release();
+         User.Key("Escape");
+       }},
+  };
+  for (const TNestedRow& row : rows) {
+    Chosen = String();
+    TXDriver::Run([&](TXDriver& User) {
+      ASSERT_TRUE(User.ShowActive(Form.get()));
+      TMenuWindow* outer = OpenPopup(User);
+      ASSERT_NE(outer, nullptr);
+      const TPoint second = ItemPoint(User, outer, 1);
+      const unsigned long outerShown = User.WindowOf(outer);
+      ASSERT_NE(outerShown, 0u);
+      User.Gui([&] {
+        const TPoint at = Form->ClientToScreen({Form->ClientWidth() + 60, 20});
+        EventLoop::PostToMainThread([other, at] { other->Popup(at.X, at.Y); });
+      });
+      ASSERT_TRUE(User.WaitForGui([&] { return ActivePopupMenu() == other; })) << row.Name;
+      TMenuWindow* inner = ShownMenu(User, 0);
+      ASSERT_NE(inner, nullptr) << row.Name;
+      EXPECT_TRUE(User.WaitFor([&] {
+        const std::optional<TXWindow> top = User.WindowAt(second);
+        return !top || top->Id != outerShown;
+      })) << row.Name << ": the first menu still shows";
+      row.Act(User, second, ItemPoint(User, inner, 0));
+      EXPECT_TRUE(User.WaitForGui([] { return ActiveMenuWindow() == nullptr; })) << row.Name;
+    });
+    EXPECT_EQ(Chosen, "") << row.Name;
+  }
 }
 
 }  // namespace
