@@ -297,10 +297,14 @@ void TLaDataConsumer::RefreshExtensions() {
   }
   std::vector<TExtensionClass> classes;
   InContext([&] { classes = FProvider->ConsumerExtensionClasses(); });
+  // The owner, asked about an extension, may free the consumer or switch it
+  // to another provider, whose switch makes that provider's extensions.
   const TLiveGuard alive(this);
+  const ILaDataProvider* refreshed = FProvider.Get();
+  const auto stillRefreshing = [&] { return alive && FProvider.Get() == refreshed; };
   for (const TExtensionClass& extensionClass : classes)
-    if (alive) CreateMissingExtension(extensionClass, false);
-  if (alive && HasAttribute(LaConsumerShowsList))
+    if (stillRefreshing()) CreateMissingExtension(extensionClass, false);
+  if (stillRefreshing() && HasAttribute(LaConsumerShowsList))
     CreateMissingExtension(ExtensionClassOf<TLaDataConsumerViewList>(), true);
 }
 
@@ -308,7 +312,7 @@ void TLaDataConsumer::CreateMissingExtension(TExtensionClass Class, bool ForAttr
   if (IndexOfExtensionClass(Class) >= 0) return;
   const TLiveGuard alive(this);
   DoCreatingExtension(Class);
-  if (!alive || Class.IsNone()) return;
+  if (!alive || Class.IsNone() || IndexOfExtensionClass(Class) >= 0) return;
   TAggregatedPersistentEx* extension = Class.Create(this);
   if (!alive) return;
   if (ForAttribute)

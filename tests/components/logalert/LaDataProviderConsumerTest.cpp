@@ -160,6 +160,23 @@ TEST(LaDataProviderConsumer, TheProviderNamesTheExtensionsAndTheOwnerMayVetoThem
   EXPECT_EQ(vetoed.consumer.ExtensionCount(), 0);
 }
 
+// The owner, asked about an extension, switches to another provider: that
+// switch makes the new provider's extensions, and the first switch, whose
+// provider is no longer the consumer's, makes no more and raises nothing.
+TEST(LaDataProviderConsumer, AnOwnerThatSwitchesProvidersWhileAskedAboutAnExtensionEndsWithTheNewOnesExtensions) {
+  TContextProvider first, second;
+  first.ExtensionClasses = {ExtensionClassOf<TLaDataConsumerItemSelect>()};
+  second.ExtensionClasses = {ExtensionClassOf<TLaDataConsumerItemSelect>()};
+  TWatchedConsumer watched;
+  int asked = 0;
+  watched.consumer.OnCreatingExtension = [&](TLaDataConsumer*, TExtensionClass&) {
+    if (++asked == 1) watched.consumer.SetProvider(&second);
+  };
+  EXPECT_NO_THROW(watched.consumer.SetProvider(&first));
+  EXPECT_EQ(watched.consumer.Provider().Get(), static_cast<ILaDataProvider*>(&second));
+  EXPECT_EQ(watched.consumer.ExtensionCount(), 1);
+}
+
 TEST(LaDataProviderConsumer, ItemSelectionFindsItemsAndLetsGoOfDeletedOnes) {
   TContextProvider provider;
   provider.ExtensionClasses = {ExtensionClassOf<TLaDataConsumerItemSelect>()};
