@@ -5,6 +5,7 @@
 #include "app/Main.h"
 
 #include <exception>
+#include <limits>
 
 #include "app/Datamodule.h"
 #include "app/ModSettingsFile.h"
@@ -38,6 +39,10 @@ int IndexOfName(TEcComboBox& Box, const String& Name) { return Trim(Name).empty(
 void ForgetUnlistedName(TSDCIniCtrl& Ini, const char* Key, TEcComboBox& Box, const String& Name) {
   if (IndexOfName(Box, Name) < 0) Ini.DeleteKey(kSection, Key);
 }
+
+// The texture override boxes list "Use ... detail" first, for the file's -1;
+// a stored value past the last entry shows no choice, the largest too.
+int TextureOverrideIndex(int Stored) { return Stored == std::numeric_limits<int>::max() ? -1 : Stored + 1; }
 
 }  // namespace
 
@@ -272,10 +277,9 @@ void TFrmMain::ShowModSettings(const TModSettings& Settings) {
   CboSettingsTexDetail->SetItemIndex(Settings.TextureDetail);
   CboSettingsShadowDetail->SetItemIndex(Settings.ShadowDetail);
   CboSettingsPlayerDetail->SetItemIndex(Settings.PlayerDetail);
-  // The boxes list "Use ... detail" first for the file's -1.
-  CboSettingsPlayerTexDetail->SetItemIndex(Settings.PlayerTexDetailOverride + 1);
+  CboSettingsPlayerTexDetail->SetItemIndex(TextureOverrideIndex(Settings.PlayerTexDetailOverride));
   CboSettingsOppDetail->SetItemIndex(Settings.OpponentDetail);
-  CboSettingsOppTexDetail->SetItemIndex(Settings.OpponentTexDetailOverride + 1);
+  CboSettingsOppTexDetail->SetItemIndex(TextureOverrideIndex(Settings.OpponentTexDetailOverride));
   CboSettingsSpecialFXDetail->SetItemIndex(Settings.SpecialFXDetail);
   ChkSettingsRemUIMenuBar->SetChecked(Settings.RemoveUIMenuBar);
 }

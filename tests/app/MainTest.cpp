@@ -523,6 +523,16 @@ TEST_F(MainWindow, ASettingsFileIsShownThroughTheControlsOwnEvents) {
   EXPECT_TRUE(FrmMain->ChkGrpModSettingsReplays->GetItemEnabled(2));
 }
 
+// A texture override the boxes do not list, however large, shows no choice.
+TEST_F(MainWindow, ATextureOverrideBeyondTheListShowsNoChoice) {
+  ListMods({"One.rfm"});
+  Store.Write("db/mods/One/settings.ini",
+              "[Settings]\nPlayerTexDetailOverride=2147483647\nOpponentTexDetailOverride=7\n");
+  PickSettingsMod(0);
+  EXPECT_EQ(FrmMain->CboSettingsPlayerTexDetail->ItemIndex(), -1);
+  EXPECT_EQ(FrmMain->CboSettingsOppTexDetail->ItemIndex(), -1);
+}
+
 // A field of view longer than the edit's three typed characters is shown
 // as the file gives it, and Save writes it back as it was: the length limit
 // is the user's typing alone.
