@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,8 @@ struct TRemovedPageCase {
   std::vector<std::pair<int, int>> Calls;
   const char* ActiveAfter;  // none: no page is active
 };
+
+void PrintTo(const TRemovedPageCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class PagerRemovingAPage : public PagerFixture, public testing::WithParamInterface<TRemovedPageCase> {};
 
