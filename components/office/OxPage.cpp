@@ -38,9 +38,11 @@ TOxPage::TOxPage(TComponent* AOwner) : TCustomControl(AOwner), FOfficeHint(std::
   SetDoubleBuffered(true);
 }
 
+// The tip's window goes with it (off the screen) unhidden: a page being
+// freed tells no window procedure of its tip.
 TOxPage::~TOxPage() {
   Destroying();
-  HideTabShortCutHint();
+  FreeTabShortCutHint();
   if (FPager) FPager->RemovePage(this);
   FreeFadeTimer();
 }
@@ -258,15 +260,25 @@ void TOxPage::InvalidateToolBars() {
 // ---------------------------------------------------------------------------
 // Key tips
 
+// Each step reaches the tip window's procedure, whose handler may free the
+// window, the page, the pager or the form: the steps stop at what went.
 void TOxPage::ShowTabShortCutHint() {
   if (!FPager || !FTabEnabled || !FTabVisible) return;
   if (!FTabHintWindow) FTabHintWindow = FPager->CreateShortCutHintWindow();
-  FTabHintWindow->Hide();
-  FTabHintWindow->SetText(FShortCutHint);
+  TShortCutHintWindow* window = FTabHintWindow;
+  StepsWhileAlive({this, window}, {[window] { window->Hide(); }, [this, window] { window->SetText(FShortCutHint); },
+                                   [this, window] {
+                                     if (FPager) window->SetBoundsRect(TabShortCutHintBounds(window));
+                                   },
+                                   [window] { window->Show(); }});
+}
+
+// Where the tab's key tip Window stands, in screen coordinates.
+TRect TOxPage::TabShortCutHintBounds(const TShortCutHintWindow* Window) const {
   const TRect tab = FPager->GetTabRect(this);
   const TPoint p = FPager->ClientToScreen(tab.TopLeft());
   const int tw = tab.Width(), th = tab.Height();
-  const int w = FTabHintWindow->Width(), h = FTabHintWindow->Height();
+  const int w = Window->Width(), h = Window->Height();
   TPoint at;
   switch (FShortCutHintPos) {
     case TShortCutHintPos::shpLeft: at = {p.X - w / 2, p.Y + (th - h) / 2}; break;
@@ -274,13 +286,18 @@ void TOxPage::ShowTabShortCutHint() {
     case TShortCutHintPos::shpBottom: at = {p.X + (tw - w) / 2, p.Y + th - h / 2}; break;
     default: at = {p.X + (tw - w) / 2, p.Y - h / 2}; break;
   }
-  FTabHintWindow->SetBounds(at.X, at.Y, w, h);
-  FTabHintWindow->Show();
+  return {at.X, at.Y, at.X + w, at.Y + h};
 }
 
+// Hiding reaches the tip window's procedure, whose handler may free the
+// window, the page, the pager or the form.
 void TOxPage::HideTabShortCutHint() {
-  if (!FTabHintWindow) return;
-  FTabHintWindow->Hide();
+  TShortCutHintWindow* window = FTabHintWindow;
+  if (!window) return;
+  if (StepsWhileAlive({this, window}, {[window] { window->Hide(); }})) FreeTabShortCutHint();
+}
+
+void TOxPage::FreeTabShortCutHint() {
   if (FPager) FPager->FreeShortCutHintWindow(FTabHintWindow);
 }
 
@@ -289,8 +306,9 @@ bool TOxPage::TabKeyTipShown() const { return FTabHintWindow && FTabHintWindow->
 // Each tip shown or hidden reaches its window's procedure, whose handler may
 // free a button, a toolbar, the page or the form.
 void TOxPage::ShowShortCutHints() {
-  if (!FKeyTipMode) SetCaptureControl(this);
   const TLiveGuard alive(this);
+  if (!FKeyTipMode) SetCaptureControl(this);
+  if (!alive) return;
   ForEachLiving(
       ToolBarsOn(this),
       [](TOxToolBar* Bar) {
@@ -310,8 +328,9 @@ void TOxPage::TypeKeyTip(char Key) {
 }
 
 void TOxPage::HideShortCutHints() {
-  if (GetCaptureControl() == this) SetCaptureControl(nullptr);
   const TLiveGuard alive(this);
+  if (GetCaptureControl() == this) SetCaptureControl(nullptr);
+  if (!alive) return;
   ForEachLiving(
       ToolBarsOn(this),
       [](TOxToolBar* Bar) {
@@ -399,11 +418,14 @@ const TVistaBackground& TOxPage::FaceAppearance() const {
   return *group->AppearanceFor(styler.GroupAppearance())->PageAppearance();
 }
 
+// The colour taken tells the page's window procedure, whose handler may
+// free the page, the pager or the form: the paint ends there.
 void TOxPage::Paint() {
   if (!FPager) return;
+  const TColor pageColor = FPager->CurrentStyler()->PageAppearance()->Color();
+  if (Color() != pageColor && !StepsWhileAlive(this, {[this, pageColor] { SetColor(pageColor); }})) return;
+  if (!FPager) return;
   const TCustomOxToolBarStyler& styler = *FPager->CurrentStyler();
-  const TVistaBackground& pageLook = *styler.PageAppearance();
-  if (Color() != pageLook.Color()) SetColor(pageLook.Color());
   const bool grouped = ActiveTabGroup() != nullptr;
   const TVistaBackground& a = FaceAppearance();
   const int w = ClientWidth(), h = ClientHeight();

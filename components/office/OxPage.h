@@ -148,6 +148,8 @@ private:
   // in a group.
   const TVistaBackground& FaceAppearance() const;
   void PaintRoundedCorners(TCanvas* Canvas);
+  TRect TabShortCutHintBounds(const TShortCutHintWindow* Window) const;
+  void FreeTabShortCutHint();
   // One toolbar compacted or expanded; false when none could change.
   bool CompactOneToolBar(const TDbgList<TOxCustomToolBar>& Bars);
   void VisibleToolBars(TDbgList<TOxCustomToolBar>& List) const;

@@ -66,13 +66,15 @@ TOxToolBarPager::TOxToolBarPager(TComponent* AOwner)
 TOxToolBarPager::~TOxToolBarPager() {
   Destroying();
   UnhookForm();
-  // The pager owns the pages' key-tip windows and fade timers.
-  for (int i = 0; i < FPages.Count(); ++i) {
-    TOxPage* page = FPages.Items(i);
-    page->HideTabShortCutHint();
-    page->FreeFadeTimer();
-    page->FPager = nullptr;
-  }
+  // The pager owns the pages' key-tip windows and fade timers. A tip hidden
+  // reaches its window's procedure, whose handler may free pages.
+  ForEachLiving(FPages.Snapshot(), [](TOxPage* Page) {
+    const TLiveGuard alive(Page);
+    Page->HideTabShortCutHint();
+    if (!alive) return;
+    Page->FreeFadeTimer();
+    Page->FPager = nullptr;
+  });
   FPages.Clear();
   if (FToolBarStyler) FToolBarStyler->UnregisterControl(this);
 }
@@ -173,43 +175,51 @@ int TOxToolBarPager::AddPage(TOxPage* Page) {
   return whole ? IndexOfPage(Page) : -1;
 }
 
-// The page leaves the list and is let go before anything is told: the
-// handlers of the change may free the pager, its pages or the form, and a
-// page being destroyed must be found by none of them.
+// The page shown hands over to the next one that can be chosen first, a
+// change announced as any; then the page leaves the list and is let go, and
+// the page left active is followed to its new index. The tip hidden and
+// every change reach handlers that may free the pager, its pages or the
+// form: a page freed on the way has left by itself, and a page being
+// destroyed counts as gone.
 void TOxToolBarPager::RemovePage(TOxPage* Page) {
-  const int index = IndexOfPage(Page);
+  if (IndexOfPage(Page) < 0) return;
+  const TLiveGuard alive(this), pageAlive(Page);
+  Page->HideTabShortCutHint();
+  if (alive && Page == ActivePage()) SelectNextPage(true);
+  const int index = alive ? IndexOfPage(Page) : -1;
   if (index < 0) return;
   TOxPage* active = ActivePage();
-  Page->HideTabShortCutHint();
   Page->FreeFadeTimer();
   FPages.Delete(index);
   Page->FPager = nullptr;
   if (FHotTab >= FPages.Count()) FHotTab = -1;
   if (FPressedTab >= FPages.Count()) FPressedTab = -1;
+  if (active == Page) FActivePageIndex = -1;
   // The tabs left close up as after a resize: a row scrolled further than
-  // the pages left reach would show none of them. The scroll buttons' handlers
-  // may free the pager, or the page (a page being destroyed counts as gone).
-  const TLiveGuard alive(this), pageAlive(Page);
+  // the pages left reach would show none of them.
   ArrangeTabs();
   ResetTabScroll();
   if (!alive) return;
   InvalidateTab(-1);
-  if (Page != active) return FollowActivePage(active);
-  // The page shown goes: the next one that can be chosen, from where it
-  // stood, is offered to OnChanging as a change from no page.
-  FActivePageIndex = -1;
-  if (pageAlive) Page->Hide();
-  if (!alive || FPages.Count() == 0) return;
-  const int next = SelectablePageFrom(index % FPages.Count(), true);
-  if (next >= 0) SelectPage(next);
+  // Nothing else could be chosen, or OnChanging kept the page: no page is
+  // active any more.
+  if (active == Page) {
+    if (pageAlive) Page->Hide();
+    return;
+  }
+  FollowActivePage(active);
 }
 
-// The active page stays when others go before it; only its index moves.
+// The active page stays when others go before it: the move of its index is
+// offered to OnChanging and announced by OnChange. A refusal cannot keep an
+// index that names another page by now: the index follows all the same.
 void TOxToolBarPager::FollowActivePage(TOxPage* Active) {
   const int index = IndexOfPage(Active);
-  if (index == FActivePageIndex) return;
-  FActivePageIndex = index;
-  DoChange();
+  if (index < 0 || index == FActivePageIndex) return;
+  const TLiveGuard alive(this), activeAlive(Active);
+  SelectPage(index);
+  if (alive && activeAlive && ActivePage() != Active && IndexOfPage(Active) >= 0)
+    FActivePageIndex = IndexOfPage(Active);
 }
 
 void TOxToolBarPager::MovePage(int CurIndex, int NewIndex) {
@@ -572,7 +582,7 @@ void TOxToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     }
   }
   HideShortCutHints(true);
-  if (!PtInRect(GetTabRowRect(), TPoint{X, Y})) return;
+  if (!alive || !PtInRect(GetTabRowRect(), TPoint{X, Y})) return;
   const int tab = TabAtPos(X, Y);
   if (tab < 0) return;
   if (tab != FActivePageIndex && FPages.Items(tab)->TabEnabled()) {

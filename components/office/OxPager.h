@@ -329,6 +329,8 @@ private:
   // Only while the parent form is active: focus and key tips.
   void EnterKeyTipMode();
   void TypeKeyTip(char Key);
+  void OpenTypedPage(TOxPage* Page);
+  void ClickTypedShapeButton(TControl* Button);
   void LeaveToPreviousControl();
   void EnterActivePage();
   void HookForm();

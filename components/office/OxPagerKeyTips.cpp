@@ -5,9 +5,11 @@
 // click, minimize and maximize take the key tips away.
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "components/office/OxGlowButton.h"
+#include "components/office/OxLiving.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxPager.h"
 #include "components/office/OxToolBar.h"
@@ -50,12 +52,14 @@ TShortCutHintWindow* TOxToolBarPager::CreateShortCutHintWindow() {
   return window;
 }
 
+// The link is cleared before the window goes: its going may free the page
+// that holds the link.
 void TOxToolBarPager::FreeShortCutHintWindow(TWeakRef<TShortCutHintWindow>& Window) {
   const int index = FHintWindows.IndexOf(Window);
   if (index < 0) return;
+  TShortCutHintWindow* window = std::exchange(Window, nullptr);
   FHintWindows.Delete(index);
-  delete Window;
-  Window = nullptr;
+  delete window;
 }
 
 // ---------------------------------------------------------------------------
@@ -70,9 +74,12 @@ void TOxToolBarPager::ForEachShapeButton(const std::function<void(TControl*)>& A
   ForEachLiving(buttons, Action, this);
 }
 
+// Taking the mouse tells the control that had it, whose handlers may free
+// the pager.
 void TOxToolBarPager::ShowShortCutHints() {
-  if (!FKeyTipMode) SetCaptureControl(this);
   const TLiveGuard alive(this);
+  if (!FKeyTipMode) SetCaptureControl(this);
+  if (!alive) return;
   ForEachLiving(FPages.Snapshot(), [](TOxPage* Page) { Page->ShowTabShortCutHint(); }, this);
   if (!alive) return;
   if (IPagerQuickAccessBar* strip = QuickAccessToolBar()) strip->ShowShortCutHints();
@@ -85,8 +92,9 @@ void TOxToolBarPager::ShowShortCutHints() {
 // Each tip that goes repaints a page or a button, whose handlers and window
 // procedure may free it, another page or the pager.
 void TOxToolBarPager::HideShortCutHints(bool AlsoPages) {
-  if (GetCaptureControl() == this) SetCaptureControl(nullptr);
   const TLiveGuard alive(this);
+  if (GetCaptureControl() == this) SetCaptureControl(nullptr);
+  if (!alive) return;
   ForEachLiving(
       FPages.Snapshot(),
       [AlsoPages](TOxPage* Page) {
@@ -103,16 +111,19 @@ void TOxToolBarPager::HideShortCutHints(bool AlsoPages) {
   if (wasKeyTipMode) ForEachShapeButton([](TControl* Button) { Button->Perform(CM_HINTSHOW, 1, 0); });
 }
 
+// The focus leaving another control, and each tip shown, may free the pager.
 void TOxToolBarPager::EnterKeyTipMode() {
   const TCustomForm* form = ParentForm();
-  if (form && form->Active()) {
-    // The focus leaving another control may free the pager.
-    const TLiveGuard alive(this);
-    if (!Focused() && CanFocus()) SetFocus();
-    if (!alive) return;
-    ShowShortCutHints();
-  }
-  if (TOxPage* page = ActivePage(); page && page->KeyTipMode()) page->HideShortCutHints();
+  const bool formActive = form && form->Active();
+  StepsWhileAlive(this, {[this, formActive] {
+                           if (formActive && !Focused() && CanFocus()) SetFocus();
+                         },
+                         [this, formActive] {
+                           if (formActive) ShowShortCutHints();
+                         },
+                         [this] {
+                           if (TOxPage* page = ActivePage(); page && page->KeyTipMode()) page->HideShortCutHints();
+                         }});
 }
 
 void TOxToolBarPager::AltTimerTick() {
@@ -186,8 +197,7 @@ void TOxToolBarPager::WMKeyDown(TMessage& Message) {
     case VK_ESCAPE: LeaveToPreviousControl(); break;
     case VK_LEFT:
     case VK_RIGHT:
-      HideShortCutHints(false);
-      SelectNextPage(key == VK_RIGHT);
+      StepsWhileAlive(this, {[this] { HideShortCutHints(false); }, [this, key] { SelectNextPage(key == VK_RIGHT); }});
       break;
     case VK_DOWN: EnterActivePage(); break;
     default:
@@ -197,7 +207,10 @@ void TOxToolBarPager::WMKeyDown(TMessage& Message) {
 }
 
 void TOxToolBarPager::LeaveToPreviousControl() {
+  // The tips hidden may free the pager.
+  const TLiveGuard alive(this);
   HideShortCutHints(false);
+  if (!alive) return;
   TWinControl* parent = Parent();
   if (!parent) return;
   TWinControl* previous = parent->FindNextControl(this, false, false, false);
@@ -212,64 +225,87 @@ void TOxToolBarPager::EnterActivePage() {
   const TLiveGuard alive(this), pageAlive(page);
   if (TOxCustomToolBar* visible = page->GetFirstToolBar(true)) visible->SetFocus();
   if (!alive || !pageAlive) return;
-  HideShortCutHints(false);
-  page->ShowShortCutHints();
+  StepsWhileAlive({this, page}, {[this] { HideShortCutHints(false); }, [page] { page->ShowShortCutHints(); }});
 }
 
+// Every tip hidden, tab selected and button clicked reaches handlers and
+// window procedures that may free a page, a button, the quick access
+// toolbar, the pager or the form: the pages and the shape buttons are walked
+// as they stand now, and the typing ends once the pager goes.
 void TOxToolBarPager::TypeKeyTip(char Key) {
   FTypedText += Key;
-  bool matched = false;
-  int candidates = 0;
-  for (int i = 0; i < FPages.Count(); ++i) {
-    TOxPage* page = FPages.Items(i);
-    const String& hint = page->ShortCutHint();
-    if (!hint.empty() && UpperCase(hint) == UpperCase(FTypedText)) {
-      HideShortCutHints(false);
-      if (page->TabEnabled() && page->TabVisible()) {
-        // OnChange and the focus arriving may free the pager or the page.
-        const TLiveGuard alive(this), pageAlive(page);
-        SelectPage(i);
-        if (!alive || !pageAlive) return;
-        if (TOxCustomToolBar* bar = page->GetFirstToolBar(true); bar && bar->CanFocus()) bar->SetFocus();
-        if (alive && pageAlive) page->ShowShortCutHints();
-      }
-      return;
-    }
-    if (!hint.empty()) {
-      if (!StartsWithUpper(hint, FTypedText))
-        page->HideTabShortCutHint();
-      else
-        matched = true;
-    }
-    if (page->TabKeyTipShown()) ++candidates;
-  }
-  // The button a key tip clicks may free the pager.
+  const String typed = UpperCase(FTypedText);
   const TLiveGuard alive(this);
+  bool matched = false, done = false;
+  int candidates = 0;
+  ForEachLiving(
+      FPages.Snapshot(),
+      [&](TOxPage* Page) {
+        if (done) return;
+        const String hint = UpperCase(Page->ShortCutHint());
+        if (!hint.empty() && hint == typed) {
+          done = true;
+          return OpenTypedPage(Page);
+        }
+        const TLiveGuard pageAlive(Page);
+        if (!hint.empty() && !StartsWithUpper(hint, typed)) Page->HideTabShortCutHint();
+        else if (!hint.empty()) matched = true;
+        if (pageAlive && Page->TabKeyTipShown()) ++candidates;
+      },
+      this);
+  if (done || !alive) return;
   IPagerQuickAccessBar* strip = QuickAccessToolBar();
-  if (!matched && strip && strip->MatchShortCutHint(UpperCase(FTypedText), candidates)) {
+  if (!matched && strip && strip->MatchShortCutHint(typed, candidates)) {
     if (alive) HideShortCutHints(false);
     return;
   }
-  for (int i = 0; i < ControlCount(); ++i) {
-    TControl* button = Controls(i);
-    if (!IsShapeButton(button)) continue;
-    const String hint = ShapeButtonHint(button);
-    if (hint.empty()) continue;
-    if (UpperCase(hint) == UpperCase(FTypedText)) {
-      // Its paint handler may free it.
-      const TLiveGuard shown(button);
-      button->Repaint();
-      if (shown && button->Enabled()) button->Click();
-      if (alive) HideShortCutHints(false);
-      return;
+  if (!alive) return;
+  ForEachShapeButton([&](TControl* Button) {
+    const String hint = UpperCase(ShapeButtonHint(Button));
+    if (done || hint.empty()) return;
+    if (hint == typed) {
+      done = true;
+      return ClickTypedShapeButton(Button);
     }
-    if (StartsWithUpper(hint, FTypedText))
+    if (StartsWithUpper(hint, typed))
       matched = true;
     else
-      button->Perform(CM_HINTSHOW, 1, 0);
-  }
+      Button->Perform(CM_HINTSHOW, 1, 0);
+  });
+  if (done || !alive) return;
   if (candidates == 0) HideShortCutHints(false);
   if (!matched) MessageBeep(0);
+}
+
+// The page whose key tip was typed: key-tip mode ends; an enabled tab is
+// selected, its first toolbar takes the focus and shows its tips. Each step
+// may free the page or the pager.
+void TOxToolBarPager::OpenTypedPage(TOxPage* Page) {
+  bool opens = false;
+  StepsWhileAlive({this, Page}, {[this, Page, &opens] {
+                                   HideShortCutHints(false);
+                                   opens = Page->TabEnabled() && Page->TabVisible();
+                                 },
+                                 [this, Page, &opens] {
+                                   if (opens) SelectPage(IndexOfPage(Page));
+                                 },
+                                 [Page, &opens] {
+                                   TOxCustomToolBar* bar = opens ? Page->GetFirstToolBar(true) : nullptr;
+                                   if (bar && bar->CanFocus()) bar->SetFocus();
+                                 },
+                                 [Page, &opens] {
+                                   if (opens) Page->ShowShortCutHints();
+                                 }});
+}
+
+// Its paint and click handlers may free the button or the pager.
+void TOxToolBarPager::ClickTypedShapeButton(TControl* Button) {
+  const TLiveGuard alive(this);
+  StepsWhileAlive(Button, {[Button] { Button->Repaint(); },
+                           [Button] {
+                             if (Button->Enabled()) Button->Click();
+                           }});
+  if (alive) HideShortCutHints(false);
 }
 
 // ---------------------------------------------------------------------------

@@ -83,37 +83,49 @@ void TOxCustomQuickAccessToolBar::SetDropDownPopupMenu(TPopupMenu* Value) {
   if (Value) Value->FreeNotification(this);
 }
 
+// Each control measured anew fires its OnResize, which may free it, another
+// control, the strip or what holds it.
 void TOxCustomQuickAccessToolBar::ResizeToolBarControls() {
-  for (TControl* item : FItems)
-    if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(item)) control->Remeasure();
+  ForEachToolBarControl([](TOxCustomToolBarControl* Control) { Control->Remeasure(); });
+}
+
+void TOxCustomQuickAccessToolBar::ForEachToolBarControl(const std::function<void(TOxCustomToolBarControl*)>& Action) {
+  ForEachLiving(
+      FItems.Snapshot(),
+      [&Action](TControl* Item) {
+        if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(Item)) Action(control);
+      },
+      this);
 }
 
 void TOxCustomQuickAccessToolBar::SetDisabledImages(TCustomImageList* Value) {
   if (FDisabledImages == Value) return;
   FDisabledImages = Value;
   if (Value) Value->FreeNotification(this);
-  ResizeToolBarControls();
-  Invalidate();
+  StepsWhileAlive(this, {[this] { ResizeToolBarControls(); }, [this] { Invalidate(); }});
 }
 
+// The strip sized, its controls measured and placed anew and the focus
+// leaving a control parked anew reach handlers that may free the strip: the
+// steps stop once it goes.
 void TOxCustomQuickAccessToolBar::SetImages(TCustomImageList* Value) {
   if (FImages == Value) return;
-  TCustomImageList* previous = FImages;
+  const bool hadImages = FImages;
+  const int grow = hadImages ? (Value ? Value->Height() : 0) - FImages->Height() : 0;
   FImages = Value;
   if (Value) Value->FreeNotification(this);
-  if (previous) SetHeight(Height() + (Value ? Value->Height() : 0) - previous->Height());
-  Guarded(this, FArranging, [this] { ResizeToolBarControls(); });
-  // The focus leaving a control parked anew runs handlers that may free the
-  // strip.
-  const TLiveGuard alive(this);
-  ArrangeControls(true);
-  if (!alive) return;
-  if (previous) {
-    ResizeToolBarControls();
-    for (TControl* item : FItems)
-      if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(item)) control->MakeShadedGlyph();
-  }
-  Invalidate();
+  StepsWhileAlive(this, {[this, hadImages, grow] {
+                           if (hadImages) SetHeight(Height() + grow);
+                         },
+                         [this] { Guarded(this, FArranging, [this] { ResizeToolBarControls(); }); },
+                         [this] { ArrangeControls(true); },
+                         [this, hadImages] {
+                           if (hadImages) ResizeToolBarControls();
+                         },
+                         [this, hadImages] {
+                           if (hadImages) ForEachToolBarControl([](TOxCustomToolBarControl* Control) { Control->MakeShadedGlyph(); });
+                         },
+                         [this] { Invalidate(); }});
 }
 
 // Taking the button reaches the strip's window procedure and the button's,
@@ -276,25 +288,40 @@ void TOxCustomQuickAccessToolBar::EndUpdate() {
   Invalidate();
 }
 
+// Every control placed or parked reaches its window procedure and handlers,
+// which may free it, another control, the strip, the pager or the form: a
+// control that went is passed over, and the work stops once the strip goes.
 void TOxCustomQuickAccessToolBar::ArrangeControls(bool AlsoPosition) {
   if (FArranging || Loading() || UpdateHeld()) return;
-  Guarded(this, FArranging, [this] {
+  const TLiveGuard alive(this);
+  Guarded(this, FArranging, [this, &alive] {
     const TRect items = ItemsRect();
     int x = items.Left;
-    for (TControl* item : FItems) {
-      item->SetBounds(x, items.Top + (items.Height() - item->Height()) / 2, item->Width(), item->Height());
-      x += item->Width();
-    }
-    for (TControl* member : FOverflow)
-      if (member->Parent() == this) member->SetTop(-member->Height() - 2);
-    const auto placeButton = [&](TOxVistaButton* Button, bool Wanted) {
+    ForEachLiving(
+        FItems.Snapshot(),
+        [&x, &items](TControl* Item) {
+          const TLiveGuard itemAlive(Item);
+          const int width = Item->Width();
+          Item->SetBounds(x, items.Top + (items.Height() - Item->Height()) / 2, width, Item->Height());
+          x += itemAlive ? Item->Width() : width;
+        },
+        this);
+    if (!alive) return;
+    ForEachLiving(
+        FOverflow.Snapshot(),
+        [this](TControl* Member) {
+          if (Member->Parent() == this) Member->SetTop(-Member->Height() - 2);
+        },
+        this);
+    if (!alive) return;
+    const auto placeButton = [this, items](TOxVistaButton* Button, bool Wanted) {
       if (Button && Button->Visible() && Wanted) Button->SetBounds(Width() - ButtonWidth, items.Top, ButtonWidth, items.Height());
     };
-    placeButton(FCustomizeButton, FOverflow.Count() == 0);
-    placeButton(FOverflowButton, FOverflow.Count() > 0);
+    StepsWhileAlive(this, {[this, placeButton] { placeButton(FCustomizeButton, FOverflow.Count() == 0); },
+                           [this, placeButton] { placeButton(FOverflowButton, FOverflow.Count() > 0); }});
   });
+  if (!alive) return;
   // A control parked while it had the focus gives it up.
-  const TLiveGuard alive(this);
   PassFocusOn(FocusedControl());
   if (alive && AlsoPosition) UpdatePosition();
 }
@@ -487,10 +514,6 @@ void TOxCustomQuickAccessToolBar::Notification(TComponent* AComponent, TOperatio
   // before either answers.
   const bool images = FImages.Forget(AComponent);
   const bool disabledImages = FDisabledImages.Forget(AComponent);
-  if (images || disabledImages) {
-    ResizeToolBarControls();
-    Invalidate();
-  }
   FDropDownPopupMenu.Forget(AComponent);
   FCustomizeButton.Forget(AComponent);
   FOverflowButton.Forget(AComponent);
@@ -501,9 +524,15 @@ void TOxCustomQuickAccessToolBar::Notification(TComponent* AComponent, TOperatio
   TControl* member = FOverflow.Find(AComponent);
   FItems.Remove(item);
   FOverflow.Remove(member);
-  // The strip closes up; with the last overflowed control gone the chevron
-  // gives way.
-  if (item || member) Relayout();
+  // The controls measured anew and the strip closing up (with the last
+  // overflowed control gone the chevron gives way) reach handlers that may
+  // free the strip.
+  const TLiveGuard alive(this);
+  if (images || disabledImages) {
+    ResizeToolBarControls();
+    if (alive) Invalidate();
+  }
+  if (alive && (item || member)) Relayout();
 }
 
 // ---------------------------------------------------------------------------
@@ -517,10 +546,20 @@ void TOxCustomQuickAccessToolBar::ApplyStyler() {
     if (styler->AppliedStyle() == TToolBarStyle::bsCustom) return;
     if (auto* target = dynamic_cast<IStyleTarget*>(Control)) target->SetStyleIndex(styler->AppliedStyle());
   };
-  for (int i = 0; i < ControlCount(); ++i) apply(Controls(i));
+  // Each control restyled repaints, and its handlers may free it, another
+  // control, the strip or the styler.
+  std::vector<TControl*> styled;
+  for (int i = 0; i < ControlCount(); ++i) styled.push_back(Controls(i));
   for (TControl* member : FOverflow)
-    if (member->Parent() != this) apply(member);
-  if (FCustomizeButton) FCustomizeButton->SetAppearance(styler->GlowButtonAppearance());
+    if (member->Parent() != this) styled.push_back(member);
+  const TLiveGuard alive(this), stylerAlive(styler);
+  ForEachLiving(
+      styled,
+      [&](TControl* Control) {
+        if (stylerAlive) apply(Control);
+      },
+      this);
+  if (alive && stylerAlive && FCustomizeButton) FCustomizeButton->SetAppearance(styler->GlowButtonAppearance());
 }
 
 void TOxCustomQuickAccessToolBar::StylerChanged(int Code) {
@@ -628,8 +667,11 @@ void TOxCustomQuickAccessToolBar::HideShortCutHints() {
       this);
 }
 
+// The buttons moved off the strip come after those on it, as they stood.
 bool TOxCustomQuickAccessToolBar::MatchShortCutHint(const String& Text, int& Candidates) {
-  return CanFocus() && MatchGlowButtonShortCutHints(FItems, Text, Candidates);
+  std::vector<TControl*> items = FItems.Snapshot();
+  for (TControl* member : FOverflow) items.push_back(member);
+  return CanFocus() && MatchGlowButtonShortCutHints(items, Text, Candidates, false);
 }
 
 // ---------------------------------------------------------------------------

@@ -7,11 +7,14 @@
 // application's choice. It is painted as a band with a rounded right end
 // and a hollowed left end in the styler's quick access toolbar colours.
 
+#include <functional>
+
 #include "components/office/OxDbgList.h"
 #include "components/office/OxPager.h"
 #include "framework/controls/Controls.h"
 #include "framework/controls/Menus.h"
 
+class TOxCustomToolBarControl;
 class TOxVistaButton;
 class TOptionSelectorWindow;
 class TControlSelectorPanel;
@@ -120,6 +123,7 @@ private:
   void MoveToOverflow(int FirstIndex);
   void PrepareSelector();
   void CustomizeClick();
+  void ForEachToolBarControl(const std::function<void(TOxCustomToolBarControl*)>& Action);
   void ResizeToolBarControls();
   void PaintBand(TCanvas* Canvas);
 

@@ -713,9 +713,12 @@ bool FocusLiesIn(const TWinControl* Control);
 
 // The key tips of the glow buttons among Items, as a toolbar and the quick
 // access toolbar match them: the first button whose tip equals Text
-// (whatever the case) answers true and, when its tip shows, takes the focus
-// where it can and is clicked; Candidates grows by the other tips that begin
-// with Text, and the rest hide. A button whose tip does not show (disabled,
-// hidden, on a toolbar that is, or moved off its strip) still matches and
-// counts, but typing its tip clicks nothing.
-bool MatchGlowButtonShortCutHints(const TDbgList<TControl>& Items, const String& Text, int& Candidates);
+// (whatever the case) answers true and, when enabled and visible, takes the
+// focus where it can and is clicked; Candidates grows by the other tips that
+// begin with Text, and the rest hide. With ShownOnly a button whose tip does
+// not show (on a toolbar that is disabled or hidden) still matches and
+// counts, but typing its tip clicks nothing; without, as on the quick access
+// toolbar, a button moved off the strip is clicked all the same (its tip is
+// typed from memory).
+bool MatchGlowButtonShortCutHints(const std::vector<TControl*>& Items, const String& Text, int& Candidates,
+                                  bool ShownOnly);

@@ -35,9 +35,8 @@ void ForEachGlowButton(const TOxCustomToolBar* Bar, const TDbgList<TControl>& It
       Bar);
 }
 
-// Only a tip the user sees clicks its button: one that showed none (being
-// disabled or hidden, or on a toolbar that is, or moved off its strip) or
-// whose tip has gone is typed to no effect.
+// Whether the user sees the button's tip: none shows on a button that is
+// disabled or hidden, or on a toolbar that is, and a tip that went is gone.
 bool KeyTipShows(const TOxCustomGlowButton* Button) {
   const TShortCutHintWindow* tip = Button->ShortCutHintWindow();
   return tip && tip->Visible();
@@ -301,22 +300,22 @@ void TOxCustomToolBar::HideShortCutHints() {
 }
 
 bool TOxCustomToolBar::MatchShortCutHint(const String& Text, int& Count) {
-  return MatchGlowButtonShortCutHints(FItems, Text, Count);
+  return MatchGlowButtonShortCutHints(FItems.Snapshot(), Text, Count, true);
 }
 
 // A tip that does not begin with the text hides: its window's handler may
 // free any button or what holds them, and the buttons that went (with their
 // holder) are passed over.
-bool MatchGlowButtonShortCutHints(const TDbgList<TControl>& Items, const String& Text, int& Candidates) {
+bool MatchGlowButtonShortCutHints(const std::vector<TControl*>& Items, const String& Text, int& Candidates,
+                                  bool ShownOnly) {
   const String typed = UpperCase(Text);
-  const std::vector<TControl*> items = Items.Snapshot();
-  const std::vector<TLiveGuard> living = GuardsOf(items);
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    auto* button = living[i] ? dynamic_cast<TOxCustomGlowButton*>(items[i]) : nullptr;
+  const std::vector<TLiveGuard> living = GuardsOf(Items);
+  for (std::size_t i = 0; i < Items.size(); ++i) {
+    auto* button = living[i] ? dynamic_cast<TOxCustomGlowButton*>(Items[i]) : nullptr;
     if (!button || button->ShortCutHint().empty()) continue;
     const String hint = UpperCase(button->ShortCutHint());
     if (hint == typed) {
-      if (button->Enabled() && button->Visible() && KeyTipShows(button)) {
+      if (button->Enabled() && button->Visible() && (!ShownOnly || KeyTipShows(button))) {
         // The focus leaving another control may free the button.
         const TLiveGuard alive(button);
         if (button->CanFocus()) button->SetFocus();

@@ -744,7 +744,10 @@ bool TWindowHost::Translate(QEvent* Event) {
       return FControl ? NativeEvent(Event) : true;
     case QEvent::Resize:
     case QEvent::Move:
-      if (widget->isWindow() && !FControl->Parent()) TakeReportedBounds(Event->spontaneous());
+      if (widget->isWindow() && !FControl->Parent()) {
+        if (Event->type() == QEvent::Move && Event->spontaneous()) TellOfUserMove();
+        if (FControl) TakeReportedBounds(Event->spontaneous());
+      }
       return FControl ? NativeEvent(Event) : true;
     case QEvent::Timer: {
       const auto timer = FTimers.find(static_cast<QTimerEvent*>(Event)->timerId());
@@ -818,6 +821,18 @@ void TWindowHost::TakeReportedBounds(bool Reported) {
   }
   FControl->SetBounds(geometry.x(), geometry.y(), geometry.width(), geometry.height());
   if (FControl && FDoubtedPlace) ConfirmPlace();
+}
+
+// A top-level window the user moves (the window manager moves it for him)
+// is told before it takes its new place, as moving windows are: its window
+// procedure, and every hook put in front of it, hears WM_MOVING with the
+// rectangle it goes to. A place the window already has is no move.
+void TWindowHost::TellOfUserMove() {
+  const QWidget* widget = Widget();
+  const QRect geometry = widget->geometry();
+  if (!widget->isVisible() || FromQPoint(geometry.topLeft()) == TPoint{FControl->Left(), FControl->Top()}) return;
+  TRect place{geometry.x(), geometry.y(), geometry.x() + geometry.width(), geometry.y() + geometry.height()};
+  FControl->Perform(WM_MOVING, 0, reinterpret_cast<LPARAM>(&place));
 }
 
 // A window the server shows where the program put it goes back there, and

@@ -111,6 +111,7 @@ protected:
 private:
   bool Translate(QEvent* Event);
   bool TranslateKeyPress(QKeyEvent* Event);
+  void TellOfUserMove();
   void TakeReportedBounds(bool Reported);
   void ConfirmPlace();
   TControl* FControl;  // the control this host belongs to; it detaches as it goes

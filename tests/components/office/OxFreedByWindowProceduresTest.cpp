@@ -10,7 +10,10 @@
 // page moving among its pager's, a quick access toolbar's customize button
 // turned on or off, a page's tab hiding while a compact window of its
 // shows, a quick access toolbar's buttons coming back from its option
-// selector), and may free the control, anything that
+// selector, a pager's keys typed past a tab's or a foreign shape button's
+// tip, a page painting in its styler's colour, a quick access toolbar
+// placing its controls or taking other images), and may free the control,
+// anything that
 // holds it, or the form. The stylers call out as they take another's
 // settings or a scheme (a toolbar's OnResize, a menu item's OnMeasureItem),
 // and the floating window as it paints (OnPaint). Whatever goes, the
@@ -40,6 +43,8 @@
 #include "components/office/OxToolBarStylers.h"
 #include "components/office/OxVistaButtons.h"
 #include "framework/controls/Messages.h"
+#include "framework/core/TypInfo.h"
+#include "framework/graphics/ImgList.h"
 #include "support/ProcessUntil.h"
 #include "tests/components/office/CallOutWalk.h"
 #include "tests/components/office/FreeingScene.h"
@@ -493,6 +498,141 @@ TCallOut PageMovedCallOut() {
           }};
 }
 
+// A button of another component family that takes part in the pager's key
+// tips: its class name and published ShortCutHint are all the pager knows,
+// and CM_HINTSHOW with WParam 1 tells it to show or hide its tip.
+class TOxShapeButton : public TCustomControl {
+  VORNAXIS_CLASS_INFO
+public:
+  using TCustomControl::TCustomControl;
+  const String& ShortCutHint() const { return FShortCutHint; }
+  void SetShortCutHint(const String& Value) { FShortCutHint = Value; }
+
+protected:
+  void CMHintShow(TMessage& Message) override {
+    if (Message.WParam != 1) TCustomControl::CMHintShow(Message);
+  }
+
+private:
+  String FShortCutHint;
+};
+
+const TMetaClass* TOxShapeButton::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TOxShapeButton, TCustomControl>(
+      {Published("ShortCutHint", &TOxShapeButton::ShortCutHint, &TOxShapeButton::SetShortCutHint)});
+  return &Class;
+}
+
+// A pager of four pages (tips H, I, R, V), Home active, in key-tip mode.
+TOxToolBarPager* KeyTipPager(TScene& S) {
+  TOxToolBarPager* pager = S.Pager();
+  pager->SetActivePage(pager->GetPage(0));
+  return pager;
+}
+
+void Type(TOxToolBarPager* Pager, char Key) { Pager->Perform(WM_KEYDOWN, static_cast<WPARAM>(Key), 0); }
+
+// Two foreign shape buttons on the pager, with the tips AB and XY: Q,
+// typed in key-tip mode, hides both tips, the first button's first.
+TCallOut ShapeButtonTypedPastCallOut() {
+  return {"the window procedure of a foreign shape button as a key typed past its tip hides it", [](TScene& S) {
+            TOxToolBarPager* pager = KeyTipPager(S);
+            std::vector<TOxShapeButton*> buttons;
+            for (const char* tip : {"AB", "XY"}) {
+              auto* button = new TOxShapeButton(S.Form.get());
+              button->SetParent(pager);
+              button->SetShortCutHint(tip);
+              buttons.push_back(button);
+            }
+            S.Show();
+            pager->ShowShortCutHints();
+            auto holders = ControlAndHolders(buttons[0]);
+            holders.push_back({"the other shape button", buttons[1]});
+            return TCallOutSetUp{holders, WindowProcedureHook(buttons[0], CM_HINTSHOW), [pager] { Type(pager, 'Q'); }};
+          }};
+}
+
+// I, typed in key-tip mode, hides Home's tab tip on the way to Insert's.
+TCallOut TabTipTypedPastCallOut() {
+  return {"the window procedure of a tab's key-tip window as a key typed past its tip hides it", [](TScene& S) {
+            TOxToolBarPager* pager = KeyTipPager(S);
+            S.Show();
+            pager->ShowShortCutHints();
+            TOxPage* home = pager->GetPage(0);
+            TShortCutHintWindow* window = nullptr;
+            for (int i = 0; i < pager->ComponentCount() && !window; ++i)
+              window = dynamic_cast<TShortCutHintWindow*>(pager->Components(i));
+            return TCallOutSetUp{{{"the key-tip window", window}, {"the page", home}, {"the pager", pager}},
+                                 WindowProcedureHook(window, CM_VISIBLECHANGED), [pager] { Type(pager, 'I'); }};
+          }};
+}
+
+// The active page paints after its styler's page colour changed, and takes
+// the colour as it paints.
+TCallOut PagePaintColourCallOut() {
+  return {"the window procedure of a page as it takes its styler's colour while it paints", [](TScene& S) {
+            TOxToolBarPager* pager = KeyTipPager(S);
+            auto* styler = new TCustomOxToolBarStyler(S.Form.get());
+            pager->SetToolBarStyler(styler);
+            S.Show();
+            TOxPage* page = pager->GetPage(0);
+            return TCallOutSetUp{ControlAndHolders(page), WindowProcedureHook(page, CM_COLORCHANGED), [styler, page] {
+                                   styler->PageAppearance()->SetColor(RGB(10, 200, 30));
+                                   page->Invalidate();
+                                   page->Repaint();
+                                 }};
+          }};
+}
+
+// A pager's quick access toolbar of three glow buttons, the first put out
+// of its place: the strip places it again.
+TCallOut StripArrangeCallOut() {
+  return {"the window procedure of a glow button as its quick access toolbar places it", [](TScene& S) {
+            TOxToolBarPager* pager = S.Pager();
+            TOxQuickAccessToolBar* strip = S.Strip(pager);
+            const std::vector<TOxGlowButton*> buttons = ShownStripButtons(S, strip, 3);
+            buttons[0]->SetLeft(buttons[0]->Left() + 1);
+            auto holders = ControlAndHolders(buttons[0]);
+            holders.push_back({"the next button", buttons[1]});
+            return TCallOutSetUp{holders, WindowProcedureHook(buttons[0], WM_MOVE),
+                                 [strip] { strip->ArrangeControls(true); }};
+          }};
+}
+
+// An image list of one picture of Size pixels square.
+TImageList* SquareImages(TScene& S, int Size) {
+  auto* list = new TImageList(S.Form.get());
+  list->SetWidth(Size);
+  list->SetHeight(Size);
+  TBitmap picture;
+  picture.SetSize(Size, Size);
+  list->Add(&picture, nullptr);
+  return list;
+}
+
+// A pager's quick access toolbar of two toolbar buttons showing a picture
+// of its 16-pixel images: the strip measures them anew as Change changes
+// its images (the first button's OnResize hears of it first).
+TCallOut StripImagesCallOut(const std::string& Name, void (*Change)(TScene& S, TOxQuickAccessToolBar* Strip)) {
+  return {"a toolbar button's OnResize as its quick access toolbar's images " + Name, [Change](TScene& S) {
+            TOxQuickAccessToolBar* strip = S.Strip(S.Pager());
+            strip->SetImages(SquareImages(S, 16));
+            std::vector<TOxToolBarButton*> buttons;
+            for (int i = 0; i < 2; ++i) {
+              auto* button = new TOxToolBarButton(S.Form.get());
+              button->SetImageIndex(0);
+              button->SetLeft(100 * i);
+              button->SetParent(strip);
+              buttons.push_back(button);
+            }
+            S.Show();
+            auto holders = ControlAndHolders(buttons[0]);
+            holders.push_back({"the other button", buttons[1]});
+            return TCallOutSetUp{holders, [button = buttons[0]](TNotifyEvent Free) { button->OnResize = std::move(Free); },
+                                 [&S, strip, Change] { Change(S, strip); }};
+          }};
+}
+
 std::vector<TCallOut> CallOuts() {
   return {
       StylerChangeCallOut("a toolbar", [](const TStyledBars& B) -> TWinControl* { return B.Bar; }),
@@ -647,6 +787,12 @@ std::vector<TCallOut> CallOuts() {
                               int candidates = 0;
                               Bar->MatchShortCutHint("Z", candidates);
                             }),
+      ShapeButtonTypedPastCallOut(),
+      TabTipTypedPastCallOut(),
+      PagePaintColourCallOut(),
+      StripArrangeCallOut(),
+      StripImagesCallOut("grow", [](TScene& S, TOxQuickAccessToolBar* Strip) { Strip->SetImages(SquareImages(S, 32)); }),
+      StripImagesCallOut("go", [](TScene&, TOxQuickAccessToolBar* Strip) { delete Strip->Images(); }),
   };
 }
 

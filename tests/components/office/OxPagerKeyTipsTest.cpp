@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -190,7 +191,9 @@ TEST_F(OxPagerKeyTips, TheStripsKeyTipsShowAndAnswerOnlyWhileTheStripCanTakeTheF
 // Where a tipped glow button stands, seen through the key path a user
 // takes: Alt brings up the tabs' and the strip's tips, the page's letter the
 // tips of its toolbars (the first toolbar's button taking the focus), and
-// the button's letters then click it exactly when its tip shows.
+// the button's letters then click it: where its tip shows, and on the strip
+// also once it has moved off it (its tip is typed from memory), but never on
+// a disabled toolbar, nor after the form's resize has ended key-tip mode.
 struct OxPagerKeyTipsWhereTheyShow : OxPagerKeyTips {
   static constexpr int NarrowForm = 500;
   int Clicks = 0;
@@ -235,23 +238,24 @@ struct TTippedButtonCase {
   std::function<void(OxPagerKeyTipsWhereTheyShow&)> WhileTheTipsShow;
   const char* Tip;
   bool Shows;
+  bool Clicked;
 };
 void PrintTo(const TTippedButtonCase& Case, std::ostream* Out) { *Out << Case.Where; }
 
 const TTippedButtonCase TippedButtonCases[] = {
-    {"on the strip", [](auto& T) { return T.OnTheStrip(); }, "", [](auto&) {}, "Q", true},
+    {"on the strip", [](auto& T) { return T.OnTheStrip(); }, "", [](auto&) {}, "Q", true, true},
     {"overflowed off the strip",
      [](auto& T) {
        TOxGlowButton* button = T.OnTheStrip();
        T.Narrow();
        return button;
      },
-     "", [](auto&) {}, "Q", false},
+     "", [](auto&) {}, "Q", false, true},
     {"overflowed off the strip while the tips show", [](auto& T) { return T.OnTheStrip(); }, "",
-     [](auto& T) { T.Narrow(); }, "Q", false},
-    {"on a toolbar of the page", [](auto& T) { return T.OnAPageToolBar(true); }, "H", [](auto&) {}, "B", true},
+     [](auto& T) { T.Narrow(); }, "Q", false, false},
+    {"on a toolbar of the page", [](auto& T) { return T.OnAPageToolBar(true); }, "H", [](auto&) {}, "B", true, true},
     {"on a disabled toolbar of the page", [](auto& T) { return T.OnAPageToolBar(false); }, "H", [](auto&) {}, "B",
-     false},
+     false, false},
 };
 
 class OxPagerKeyTipsTyped : public OxPagerKeyTipsWhereTheyShow,
@@ -264,7 +268,7 @@ std::string CaseName(const testing::TestParamInfo<TTippedButtonCase>& Info) {
   return name;
 }
 
-TEST_P(OxPagerKeyTipsTyped, AButtonsTipIsTypedToOnlyWhereItShows) {
+TEST_P(OxPagerKeyTipsTyped, AButtonsTipClicksItWhereTheUserCanTypeIt) {
   const TTippedButtonCase& c = GetParam();
   TOxGlowButton* button = c.Place(*this);
   Pager->SetFocus();
@@ -275,12 +279,12 @@ TEST_P(OxPagerKeyTipsTyped, AButtonsTipIsTypedToOnlyWhereItShows) {
   c.WhileTheTipsShow(*this);
   EXPECT_EQ(TipShows(button), c.Shows) << "its tip shows";
   for (const char* key = c.Tip; *key; ++key) GuiTest::PressKey(*key);
-  EXPECT_EQ(Clicks, c.Shows ? 1 : 0) << "typing its tip clicks it";
+  EXPECT_EQ(Clicks, c.Clicked ? 1 : 0) << "typing its tip clicks it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, OxPagerKeyTipsTyped, testing::ValuesIn(TippedButtonCases), CaseName);
 
-// The same keys on the keyboard. A tip that must not be typed to leaves
+// The same keys on the keyboard. A tip that clicks nothing leaves
 // nothing to wait for; Alt pressed after it brings the tabs' tips back only
 // once the keys before it have been handled (Escape then puts them away).
 class OxPagerKeyTipsTypedOnScreen : public OxPagerKeyTipsTyped {
@@ -291,7 +295,7 @@ protected:
   }
 };
 
-TEST_P(OxPagerKeyTipsTypedOnScreen, AButtonsTipIsTypedToOnlyWhereItShows) {
+TEST_P(OxPagerKeyTipsTypedOnScreen, AButtonsTipClicksItWhereTheUserCanTypeIt) {
   const TTippedButtonCase& c = GetParam();
   TOxGlowButton* button = c.Place(*this);
   TXDriver::Run([&](TXDriver& User) {
@@ -307,7 +311,7 @@ TEST_P(OxPagerKeyTipsTypedOnScreen, AButtonsTipIsTypedToOnlyWhereItShows) {
     });
     EXPECT_EQ(shows, c.Shows) << "its tip shows";
     Press(User, c.Tip);
-    if (c.Shows) {
+    if (c.Clicked) {
       EXPECT_TRUE(User.WaitForGui([&] { return Clicks == 1; })) << "typing its tip clicks it";
       return;
     }
@@ -463,6 +467,26 @@ TEST_F(OxPagerKeyTipsOnScreen, AltShowsTheTabsKeyTipsOnTheScreen) {
     }
     User.Key("Escape");
     EXPECT_TRUE(User.WaitForGui([&] { return !Pager->KeyTipMode(); }));
+  });
+}
+
+// The window manager moves the form while the tabs' key tips show (as it
+// does when the user drags the title bar): the tips go with key-tip mode
+// rather than float where the tabs were. The move is asked of the window
+// manager from outside the program: while the tips show the pager holds
+// the pointer, so a press on the title bar does not reach the manager.
+TEST_F(OxPagerKeyTipsOnScreen, TheFormMovedByTheWindowManagerEndsKeyTipMode) {
+  Form->SetBounds(100, 100, 700, 400);
+  Pager->SetTabStop(true);
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(AltOnThePager(User));
+    ASSERT_TRUE(User.WaitForGui([&] { return Home->TabKeyTipShown(); }));
+    const TPoint corner = User.ScreenPoint(Form.get(), {0, 0});
+    const std::string move = "xdotool windowmove " + std::to_string(User.WindowOf(Form.get())) + " " +
+                             std::to_string(corner.X + 150) + " " + std::to_string(corner.Y + 120);
+    ASSERT_EQ(std::system(move.c_str()), 0);
+    ASSERT_TRUE(User.WaitFor([&] { return User.ScreenPoint(Form.get(), {0, 0}) != corner; })) << "the form moved";
+    EXPECT_TRUE(User.WaitForGui([&] { return !Pager->KeyTipMode() && !Home->TabKeyTipShown(); }, 3000));
   });
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "components/office/OxDockPanel.h"
@@ -84,42 +86,66 @@ TEST_F(PagerFixture, APageFreedByOnChangingIsNotChangedTo) {
   EXPECT_EQ(changes, 0);
 }
 
-// Only the active index moves: there is no change for OnChanging to
-// refuse (a refusal would leave the index naming the page after the one
-// shown), and OnChange hears of the new index.
-TEST_F(PagerFixture, RemovingAPageBeforeTheActiveOneKeepsThatPageActive) {
-  TOxPage* first = AddPage("One");
-  AddPage("Two");
-  TOxPage* third = AddPage("Three");
-  TOxPage* fourth = AddPage("Four");
-  Pager->SetActivePage(third);
+// A page goes from pages A, B and C: the active page that stays is
+// followed to its new index, and an active page that goes hands over to the
+// next page that can be chosen, wrapping; each move is offered to
+// OnChanging and announced by OnChange. A refusal cannot keep an index that
+// names another page by now.
+struct TRemovedPageCase {
+  const char* Name;
+  std::vector<int> DisabledTabs;
+  int Active;
+  int Removed;
+  bool Allow;
+  std::vector<std::pair<int, int>> Calls;
+  const char* ActiveAfter;  // none: no page is active
+};
+
+void PrintTo(const TRemovedPageCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class PagerRemovingAPage : public PagerFixture, public testing::WithParamInterface<TRemovedPageCase> {};
+
+TEST_P(PagerRemovingAPage, KeepsOrHandsOverTheActivePageAndAnnouncesEachMove) {
+  const TRemovedPageCase& c = GetParam();
+  for (const char* caption : {"A", "B", "C"}) AddPage(caption);
+  for (int index : c.DisabledTabs) Pager->GetPage(index)->SetTabEnabled(false);
+  Pager->SetActivePageIndex(c.Active);
   ChangeLog log;
   log.Attach(Pager);
-  log.Allow = false;
-  delete first;
-  EXPECT_EQ(Pager->GetPageCount(), 3);
-  EXPECT_EQ(Pager->ActivePage(), third);
-  EXPECT_EQ(Pager->ActivePageIndex(), 1);
-  EXPECT_TRUE(third->Visible());
-  EXPECT_FALSE(fourth->Visible());
-  EXPECT_EQ(log.Calls, (std::vector<std::pair<int, int>>{{-2, 1}}));
+  log.Allow = c.Allow;
+  TOxPage* removed = Pager->GetPage(c.Removed);
+  delete removed;
+  EXPECT_EQ(log.Calls, c.Calls);
+  TOxPage* active = Pager->ActivePage();
+  if (!c.ActiveAfter) {
+    EXPECT_EQ(active, nullptr);
+    EXPECT_EQ(Pager->ActivePageIndex(), -1);
+    return;
+  }
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active->Caption(), c.ActiveAfter);
+  EXPECT_TRUE(active->Visible());
+  for (int i = 0; i < Pager->GetPageCount(); ++i)
+    EXPECT_EQ(Pager->GetPage(i)->Visible(), Pager->GetPage(i) == active) << "only the active page shows";
 }
 
-TEST_F(PagerFixture, RemovingTheActivePageActivatesTheNextSelectableOneWrapping) {
-  TOxPage* first = AddPage("One");
-  TOxPage* disabled = AddPage("Two");
-  TOxPage* last = AddPage("Three");
-  disabled->SetTabEnabled(false);
-  Pager->SetActivePage(last);
-  ChangeLog log;
-  log.Attach(Pager);
-  delete last;
-  EXPECT_EQ(Pager->ActivePage(), first) << "wraps to the start, past nothing selectable";
-  EXPECT_TRUE(first->Visible());
-  EXPECT_EQ(log.Calls, (std::vector<std::pair<int, int>>{{-1, 0}, {-2, 0}}))
-      << "the page gone is no longer active: the change is from no page, once";
-  TOxPage* only = first;
-  delete disabled;
+const TRemovedPageCase RemovedPageCases[] = {
+    {"BeforeTheActiveOne", {}, 2, 0, true, {{2, 1}, {-2, 1}}, "C"},
+    {"BeforeTheActiveOneRefused", {}, 2, 0, false, {{2, 1}}, "C"},
+    {"AfterTheActiveOne", {}, 0, 2, true, {}, "A"},
+    {"TheActiveOneBeforeTheNext", {}, 0, 0, true, {{0, 1}, {-2, 1}, {1, 0}, {-2, 0}}, "B"},
+    {"TheActiveOneBeforeADisabledTab", {1}, 0, 0, true, {{0, 2}, {-2, 2}, {2, 1}, {-2, 1}}, "C"},
+    {"TheActiveOneWrapping", {1}, 2, 2, true, {{2, 0}, {-2, 0}}, "A"},
+    {"TheActiveOneRefusingTheNext", {}, 1, 1, false, {{1, 2}}, nullptr},
+    {"TheActiveOneWithNothingElseToChoose", {0, 2}, 1, 1, true, {}, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PagerRemovingAPage, testing::ValuesIn(RemovedPageCases),
+                         [](const testing::TestParamInfo<TRemovedPageCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(PagerFixture, RemovingTheLastPageLeavesNoActivePage) {
+  TOxPage* only = AddPage("One");
+  Pager->SetActivePage(only);
   only->SetPager(nullptr);
   EXPECT_EQ(Pager->GetPageCount(), 0);
   EXPECT_EQ(Pager->ActivePage(), nullptr);
