@@ -260,8 +260,9 @@ TRect PaintEdgeLines(TCanvas* Canvas, const TRect& B, TColor UpperLeft, TColor L
 
 TRect PaintBevelEdges(TCanvas* Canvas, const TRect& Bounds, TColor UpperLeft, TColor LowerRight, int Count,
                       TSides Sides) {
+  // Once the edges meet nothing is left to paint: a huge count ends there.
   TRect r = Bounds;
-  for (int i = 0; i < Count; ++i) r = PaintEdgeLines(Canvas, r, UpperLeft, LowerRight, Sides);
+  for (int i = 0; i < Count && !r.IsEmpty(); ++i) r = PaintEdgeLines(Canvas, r, UpperLeft, LowerRight, Sides);
   return r;
 }
 

@@ -224,9 +224,11 @@ void TEcPageControl::RequestLayout() {
   const TLiveGuard alive(this);
   if (FActivePage) {
     const int index = FActivePage->TabIndex();
-    // A page whose tab is hidden stays shown with no tab current.
+    // The shown page's tab stays current wherever it moved, with no page
+    // change to ask about or report; a page whose tab is hidden stays shown
+    // with no tab current.
     if (index < 0) SetTabIndex(-1);
-    else if (index != TabIndex()) SetTabIndex(index);
+    else if (index != TabIndex()) SelectApproved(index);
   }
   if (alive) TEcCustomTabControl::RequestLayout();
 }
@@ -235,7 +237,8 @@ void TEcPageControl::SetActivePage(TEcTabSheet* Page) {
   if (Page && Page->PageControl() != this) return;
   if (IsLoadingOrReading()) {
     if (Page) Page->SetVisibleInternal(true);
-    FActivePage = Page;
+    // The form opens on it: no change for the handlers to hear of.
+    FActivePage = FReportedPage = Page;
     return;
   }
   // A page whose tab the changing handler refuses stays hidden: the switch
@@ -313,6 +316,12 @@ void TEcPageControl::DoChanging(int NewIndex, bool& AllowChange) {
 }
 
 int TEcPageControl::ApprovedTabIndex(int Index) const { return FActivePage ? FActivePage->TabIndex() : Index; }
+
+bool TEcPageControl::TakeSelectionChange(int /*OldIndex*/) {
+  const bool changed = FReportedPage != FActivePage;
+  FReportedPage = FActivePage;
+  return changed;
+}
 
 void TEcPageControl::DoChange() {
   if (!FInternalUpdate) TEcCustomTabControl::DoChange();

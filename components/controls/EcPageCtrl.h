@@ -110,6 +110,8 @@ protected:
   void DoChanging(int NewIndex, bool& AllowChange) override;
   // The active page's: the change switched to the page approved.
   int ApprovedTabIndex(int Index) const override;
+  // By the page shown: its tab's number moves as other pages come and go.
+  bool TakeSelectionChange(int OldIndex) override;
   void DoChange() override;
   void DoPageChange() override;
   void DoPaintCardBackground(TCanvas* ACanvas, int Row, const TRect& R, bool& Handled) override;
@@ -147,6 +149,8 @@ private:
   // notice takes it out of the list.
   std::vector<TWeakRef<TEcTabSheet>> FPages;
   TWeakRef<TEcTabSheet> FActivePage;
+  // The page the change handlers last heard of.
+  TWeakRef<TEcTabSheet> FReportedPage;
   TWeakRef<TEcTabSheet> FActivePageDefault;
   bool FDblClickUndocks = true;
   bool FSaveResources = false;

@@ -11,6 +11,9 @@
 
 namespace {
 
+// A percent past 100 shows a full bar: every painter lights no more than that.
+int ShownPercent(int Percent) { return std::clamp(Percent, 0, 100); }
+
 // The filled part of R for a percentage: from the left, or from the bottom.
 TRect FilledPart(const TRect& R, TOrientation Orientation, int Percent) {
   if (Percent >= 100) return R;
@@ -67,6 +70,7 @@ void PaintGradientProgress(TCanvas* Canvas, const TRect& R, TOrientation Orienta
 namespace {
 
 void PaintThemedChunks(TCanvas* Canvas, const TRect& R, TOrientation Orientation, int Percent) {
+  Percent = ShownPercent(Percent);
   const TRect inner = InsetSides(R, AllSides, 1);
   if (Orientation == orHorizontal) {
     const TRect part = Rect(inner.Left, inner.Top, inner.Left + Round(Percent * inner.Width() / 100.0),
@@ -128,7 +132,7 @@ void PaintLEDProgress(TCanvas* Canvas, const TRect& R, TOrientation Orientation,
       FillSolid(Canvas, Rect(R.Right - margin - 1, R.Top, R.Right + 1, R.Bottom + 1), BackColor);
     }
   }
-  const int lit = std::clamp(Percent * n / 100, 0, n);
+  const int lit = ShownPercent(Percent) * n / 100;
   for (int i = 1; i <= n; ++i) {
     if (i > lit && Transparent) break;
     const TRect segment =

@@ -4,6 +4,8 @@
 // theme's progress parts when themes are on, and progress set either as a
 // percent or as parts completed out of a total.
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <functional>
 
@@ -42,10 +44,11 @@ public:
   virtual void SetShowPercent(bool Value) { Repaints(FShowPercent, Value); }
   TOrientation Orientation() const { return FOrientation; }
   virtual void SetOrientation(TOrientation Value) { Repaints(FOrientation, Value); }
+  // Byte-sized, 0..255.
   int NumSegments() const { return FNumSegments; }
-  virtual void SetNumSegments(int Value) { Repaints(FNumSegments, Value); }
+  virtual void SetNumSegments(int Value) { Repaints(FNumSegments, InRange(Value, 0, 255)); }
   int InteriorOffset() const { return FInteriorOffset; }
-  virtual void SetInteriorOffset(int Value) { Repaints(FInteriorOffset, Value); }
+  virtual void SetInteriorOffset(int Value) { Repaints(FInteriorOffset, InRange(Value, 0, 255)); }
   TColor BarColor() const { return FBarColor; }
   virtual void SetBarColor(TColor Value);
   TColor BackColor() const { return FBackColor; }
@@ -56,8 +59,9 @@ public:
   virtual void SetBorderOuter(TFrameStyleEx Value) { Repaints(FBorderOuter, Value); }
   TFrameStyleEx BorderInner() const { return FBorderInner; }
   virtual void SetBorderInner(TFrameStyleEx Value) { Repaints(FBorderInner, Value); }
+  // Never negative.
   int BorderWidth() const { return FBorderWidth; }
-  virtual void SetBorderWidth(int Value) { Repaints(FBorderWidth, Value); }
+  virtual void SetBorderWidth(int Value) { Repaints(FBorderWidth, InRange(Value, 0, INT_MAX)); }
   TColor BorderColor() const { return FBorderColor; }
   virtual void SetBorderColor(TColor Value) { Repaints(FBorderColor, Value); }
   int BevelWidth() const { return FBevelWidth; }
@@ -89,6 +93,9 @@ protected:
   TColor FBarColorStop = clHotLight;
   TColor FBackColorStop = clBtnFace;
   TEcGradientDirection FGradientDirection = gdHorizontalCenter;
+  // The one rule that keeps a numeric property inside its type's range,
+  // whether set in code or read from a stream.
+  static int InRange(int Value, int Lowest, int Highest) { return std::clamp(Value, Lowest, Highest); }
   template <typename T>
   void Repaints(T& Field, const T& Value) {
     if (ChangeValue(Field, Value)) Repaint();

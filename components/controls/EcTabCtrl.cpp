@@ -319,7 +319,7 @@ void TEcCustomTabControl::SetTabIndex(int Value) {
       InvalidateTabs();
       if (FScroller) FScroller->Invalidate();
     }
-    if (FTabIndex != oldIndex) {
+    if (TakeSelectionChange(oldIndex)) {
       DoChange();
       if (!alive) return;
       DoPageChange();

@@ -245,7 +245,11 @@ public:
 
   void LayoutTabs();
   void EnsureLayout();
-  virtual void RequestLayout() { SetLayoutDirty(true); }
+  // Tabs may move: the hot tab is found again by the next pointer motion.
+  virtual void RequestLayout() {
+    FHotTab = -1;
+    SetLayoutDirty(true);
+  }
   virtual void InvalidateTabs();
 
   // --- geometry (client coordinates unless said otherwise) ---
@@ -287,6 +291,10 @@ protected:
   // Where the tab the changing handler approved at Index stands once the
   // handler returned, -1 when it is gone: the handler may take tabs away.
   virtual int ApprovedTabIndex(int Index) const;
+  // Whether the selection differs from the one the change handlers last
+  // heard of (OldIndex: the index this selection started from), and takes
+  // it as heard of. Here the tab's number decides.
+  virtual bool TakeSelectionChange(int OldIndex) { return FTabIndex != OldIndex; }
   virtual void DoGetTextColor(int Index, TEcTextStyle Style, TColor& Color, bool& Handled);
   virtual void DoTabClick();
   virtual void DoPaintBackground(TCanvas* ACanvas, const TRect& R, bool& Handled);

@@ -144,7 +144,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (FHost) UpdateHostGeometry();
   if (!alive) return;
   if (!FParent || !FParent->FAligning) UpdateAnchorRules();
-  if (sized) Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(ClientWidth(), ClientHeight()));
+  if (sized) Perform(WM_SIZE, FHost ? FHost->SizeKind() : SIZE_RESTORED, MakeLParam(ClientWidth(), ClientHeight()));
   if (alive && moved) Perform(WM_MOVE, 0, MakeLParam(FLeft, FTop));
   if (!alive) return;
   RequestParentAlign();

@@ -243,7 +243,8 @@ namespace {
 
 // Sends the window manager a request about Window, as a pager or task bar
 // does: the manager obeys those.
-void RequestOfManager(Display* X, unsigned long Window, const char* Type, long First, long Second) {
+void RequestOfManager(Display* X, unsigned long Window, const char* Type, long First, long Second,
+                      long Third = 0) {
   XEvent request{};
   request.xclient.type = ClientMessage;
   request.xclient.window = Window;
@@ -251,6 +252,7 @@ void RequestOfManager(Display* X, unsigned long Window, const char* Type, long F
   request.xclient.format = 32;
   request.xclient.data.l[0] = First;
   request.xclient.data.l[1] = Second;
+  request.xclient.data.l[2] = Third;
   XSendEvent(X, DefaultRootWindow(X), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
   XSync(X, False);
 }
@@ -269,6 +271,14 @@ void TXServer::RequestClose(unsigned long Window) {
 
 void TXServer::RequestMinimise(unsigned long Window) {
   if (FDisplay) RequestOfManager(X(FDisplay), Window, "WM_CHANGE_STATE", IconicState, 0);
+}
+
+void TXServer::RequestMaximise(unsigned long Window) {
+  if (!FDisplay) return;
+  constexpr long kAdd = 1;
+  RequestOfManager(X(FDisplay), Window, "_NET_WM_STATE", kAdd,
+                   static_cast<long>(XInternAtom(X(FDisplay), "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+                   static_cast<long>(XInternAtom(X(FDisplay), "_NET_WM_STATE_MAXIMIZED_HORZ", False)));
 }
 
 void TXServer::TellPlace(unsigned long Window, const TRect& Bounds) {

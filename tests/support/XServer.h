@@ -99,6 +99,9 @@ public:
   // minimise it, as its minimise button or a task bar does (WM_CHANGE_STATE).
   void RequestClose(unsigned long Window);
   void RequestMinimise(unsigned long Window);
+  // Asks the window manager to maximise the window, as its maximise button
+  // or a task bar does (_NET_WM_STATE).
+  void RequestMaximise(unsigned long Window);
   // Tells the window where it stands, as a window manager does after moving
   // its frame (a ConfigureNotify sent to it), true or not: a manager's word
   // can be stale. The window itself stays where it is.

@@ -655,6 +655,15 @@ bool Deliver(TControl* Control, unsigned Msg, WPARAM WParam, LPARAM LParam, QEve
 
 }  // namespace
 
+int TWindowHost::SizeKind() {
+  QWidget* widget = Widget();
+  if (!widget->isWindow()) return SIZE_RESTORED;
+  const Qt::WindowStates states = widget->windowState();
+  return (states & Qt::WindowMinimized)   ? SIZE_MINIMIZED
+         : (states & Qt::WindowMaximized) ? SIZE_MAXIMIZED
+                                          : SIZE_RESTORED;
+}
+
 bool TWindowHost::Translate(QEvent* Event) {
   QWidget* widget = Widget();
   switch (Event->type()) {
@@ -757,11 +766,7 @@ bool TWindowHost::Translate(QEvent* Event) {
     }
     case QEvent::WindowStateChange: {
       if (!widget->isWindow()) return NativeEvent(Event);
-      const Qt::WindowStates states = widget->windowState();
-      const int kind = (states & Qt::WindowMinimized)   ? SIZE_MINIMIZED
-                       : (states & Qt::WindowMaximized) ? SIZE_MAXIMIZED
-                                                        : SIZE_RESTORED;
-      FControl->Perform(WM_SIZE, kind, MakeLParam(FControl->ClientWidth(), FControl->ClientHeight()));
+      FControl->Perform(WM_SIZE, SizeKind(), MakeLParam(FControl->ClientWidth(), FControl->ClientHeight()));
       return FControl ? NativeEvent(Event) : true;
     }
     case QEvent::Close:

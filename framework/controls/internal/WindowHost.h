@@ -68,6 +68,10 @@ public:
 
   virtual QWidget* Widget() = 0;
   TControl* Control() const { return FControl; }
+  // What WM_SIZE tells of the window's state as the window system shows it
+  // now: a window the window manager maximised stays maximised as it is
+  // resized (SIZE_MINIMIZED, SIZE_MAXIMIZED or SIZE_RESTORED).
+  int SizeKind();
   // The control is going away; events from now on get Qt's handling only.
   void Detach() { FControl = nullptr; }
   // Frees the widget now, or once the current event is done when one is

@@ -14,6 +14,7 @@
 #include "framework/controls/StdEdits.h"
 #include "framework/core/Streams.h"
 #include "framework/core/SysUtils.h"
+#include "support/XDriver.h"
 
 namespace {
 
@@ -87,34 +88,51 @@ TEST_F(EcPageCtrl, ARefusedChangeKeepsThePage) {
   EXPECT_FALSE(Pages->GetPage(1)->Visible()) << "the refused page is not shown over the active one";
 }
 
-// A changing handler that frees a page (the one left, one between, or the
-// one asked for) as the user clicks a tab: the control shows the page the
-// handler let it go to, wherever its tab stands now, and no other; with that
-// page gone it stays where it was.
+// A changing handler that frees a page (the one left, one between, one
+// before, or the one asked for) as the user clicks a tab: the control shows
+// the page the handler let it go to, wherever its tab stands now, and no
+// other, and the change handlers hear of that page once; with that page gone
+// it stays where it was.
 TEST_F(EcPageCtrl, AChangingHandlerThatFreesAPageLeavesNoOtherPageChosen) {
   const struct {
     const char* Name;
-    int Freed;          // of Page 0 .. Page 3, Page 0 active
+    int Active;         // of Page 0 .. Page 3
+    int Clicked;        // the tab clicked
+    int Freed;          // the page the handler frees
     const char* Shown;  // the active page afterwards
+    std::vector<String> Heard;
   } cases[] = {
-      {"the page left", 0, "Page 2"},
-      {"a page between", 1, "Page 2"},
-      {"the page asked for", 2, "Page 0"},
-      {"a page after", 3, "Page 2"},
+      {"the page left", 0, 2, 0, "Page 2", {"page none", "change Page 2", "page Page 2"}},
+      {"a page between", 0, 2, 1, "Page 2", {"change Page 2", "page Page 2"}},
+      {"the page asked for", 0, 2, 2, "Page 0", {}},
+      {"a page after", 0, 2, 3, "Page 2", {"change Page 2", "page Page 2"}},
+      {"a page before the one left", 2, 3, 0, "Page 3", {"change Page 3", "page Page 3"}},
   };
   Form->Show();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     FourPagesOnTheFirst();
+    Pages->SetActivePageIndex(c.Active);
     TEcTabSheet* freed = Pages->GetPage(c.Freed);
+    std::vector<String> heard;
+    auto hear = [&](const char* Event) {
+      return [&heard, this, Event](TObject*) {
+        heard.push_back(String(Event) + " " + (Pages->ActivePage() ? Pages->ActivePage()->Caption() : "none"));
+      };
+    };
     Pages->OnChanging = [&freed](TObject*, int, bool&) { delete std::exchange(freed, nullptr); };
+    Pages->OnChange = hear("change");
+    Pages->OnPageChange = hear("page");
     Pages->EnsureLayout();
-    const TRect tab = Pages->GetTabClientRect(2);
+    const TRect tab = Pages->GetTabClientRect(c.Clicked);
     GuiTest::MouseDown(Pages, {(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2});
     GuiTest::MouseUp(Pages, {(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2});
     Pages->OnChanging = nullptr;
+    Pages->OnChange = nullptr;
+    Pages->OnPageChange = nullptr;
     ASSERT_EQ(freed, nullptr);
     ExpectShowsOnly(c.Shown);
+    EXPECT_EQ(heard, c.Heard);
   }
 }
 
@@ -241,7 +259,7 @@ TEST_F(EcPageCtrl, TheFormOpensOnTheDefaultPageWithoutEvents) {
   EXPECT_EQ(Pages->ActivePage(), Pages->GetPage(0));
   EXPECT_EQ(Pages->TabIndex(), 0);
   EXPECT_FALSE(Pages->GetPage(1)->Visible());
-  EXPECT_TRUE(Events.empty());
+  EXPECT_TRUE(Events.empty()) << testing::PrintToString(Events);
 }
 
 TEST_F(EcPageCtrl, AHiddenTabKeepsItsPageShown) {
@@ -285,8 +303,10 @@ public:
   using TEcPageControl::ShowAllTabs;
 };
 
-// Each tab that goes or comes tells the selection's handlers, which may
-// free a page before or after it: every page left still has its tab set.
+// Each tab that comes tells the selection's handlers, which may free a page
+// before or after it: every page left still has its tab set. Tabs that go
+// only move the shown page's tab, or take it away: no page change the
+// handlers hear of.
 TEST_F(EcPageCtrl, HidingOrShowingEveryTabReachesEveryPageLeftThoughAHandlerFreesOne) {
   for (const bool hide : {true, false}) {
     for (const int freed : {0, 1, 3}) {
@@ -305,8 +325,8 @@ TEST_F(EcPageCtrl, HidingOrShowingEveryTabReachesEveryPageLeftThoughAHandlerFree
       pages->OnChange = [&victim](TObject*) { delete std::exchange(victim, nullptr); };
       if (hide) pages->HideAllTabs();
       else pages->ShowAllTabs();
-      EXPECT_EQ(victim, nullptr) << "the handler ran";
-      ASSERT_EQ(pages->GetPageCount(), 3);
+      EXPECT_EQ(victim == nullptr, !hide) << "the handler ran";
+      ASSERT_EQ(pages->GetPageCount(), hide ? 4 : 3);
       for (int i = 0; i < pages->GetPageCount(); ++i) EXPECT_EQ(pages->GetPage(i)->TabVisible(), !hide) << i;
       delete pages;
     }
@@ -493,4 +513,107 @@ TEST_F(EcPageCtrl, APageGivenAnotherOwnerStaysOnItsControl) {
   EXPECT_EQ(page->PageControl(), others);
   EXPECT_EQ(others->GetPageCount(), 1);
   EXPECT_EQ(Pages->GetPageCount(), 1);
+}
+
+// What a user does to the tabs through the screen, under a window manager,
+// while the changing handler frees a page or refuses every change: the shown
+// page's tab is the current one, and the handlers hear of the page shown
+// once. The control's own re-selection of a page whose tab moved (a tab
+// dropped elsewhere, a page before it freed) is no page change: nothing
+// asks or tells of it.
+TEST(EcPageCtrlOnScreen, TheCurrentTabAndTheHandlersAgreeWithThePageShown) {
+  const struct {
+    const char* Name;
+    int Active;     // of Page 0 .. Page 3
+    int Pressed;    // the tab pressed
+    int DroppedOn;  // the tab it is dragged onto; -1: a click
+    bool Refuses;   // the changing handler refuses every change
+    int Freed;      // the page the changing handler frees; -1: none
+    std::vector<String> Order;
+    const char* Shown;
+    std::vector<String> Heard;
+  } cases[] = {
+      {"a click whose handler frees a page before the one left", 2, 3, -1, false, 0,
+       {"Page 1", "Page 2", "Page 3"}, "Page 3", {"changing 3", "change Page 3", "page Page 3"}},
+      {"a drop while the handler refuses every change", 3, 3, 1, true, -1,
+       {"Page 0", "Page 3", "Page 1", "Page 2"}, "Page 3", {}},
+      {"a drop onto the first tab", 2, 2, 0, false, -1, {"Page 2", "Page 0", "Page 1", "Page 3"}, "Page 2", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TForm form(nullptr);
+    form.SetBounds(100, 100, 400, 220);
+    auto* pages = new TEcPageControl(&form);
+    pages->SetParent(&form);
+    pages->SetBounds(10, 10, 370, 170);
+    pages->SetAllowTabDragging(true);
+    pages->SetHotTrack(true);
+    std::vector<int> hot;  // the tabs painted as hot
+    pages->OnGetTextColor = [&hot](TObject*, int Index, TEcTextStyle Style, TColor&, bool&) {
+      if (Style == tsHotTrack) hot.push_back(Index);
+    };
+    for (int i = 0; i < 4; ++i) {
+      auto* page = new TEcTabSheet(&form);
+      page->SetCaption("Page " + IntToStr(i));
+      page->SetPageControl(pages);
+      (new TEdit(&form))->SetParent(page);
+    }
+    pages->SetActivePageIndex(c.Active);
+    TEcTabSheet* freed = c.Freed >= 0 ? pages->GetPage(c.Freed) : nullptr;
+    std::vector<String> heard;
+    auto shown = [pages] { return pages->ActivePage() ? pages->ActivePage()->Caption() : String("none"); };
+    pages->OnChanging = [&](TObject*, int Index, bool& Allow) {
+      heard.push_back("changing " + IntToStr(Index));
+      delete std::exchange(freed, nullptr);
+      if (c.Refuses) Allow = false;
+    };
+    pages->OnChange = [&](TObject*) { heard.push_back("change " + shown()); };
+    pages->OnPageChange = [&](TObject*) { heard.push_back("page " + shown()); };
+    auto middle = [](const TRect& R) { return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; };
+    TXDriver::Run([&](TXDriver& User) {
+      ASSERT_TRUE(User.ShowActive(&form));
+      TPoint from, onto;
+      User.Gui([&] {
+        pages->EnsureLayout();
+        from = User.ScreenPoint(pages, middle(pages->GetTabClientRect(c.Pressed)));
+        if (c.DroppedOn >= 0) onto = User.ScreenPoint(pages, middle(pages->GetTabClientRect(c.DroppedOn)));
+      });
+      if (c.DroppedOn < 0) {
+        User.Click(from);
+      } else {
+        User.MoveTo(from);
+        User.Press();
+        // The first motion asks for a drag, which starts with a later one
+        // past the threshold, as a hand moves on.
+        bool dragging = false;
+        for (int dx = 3; dx <= 30 && !dragging; dx += 3) {
+          User.MoveTo({from.X + dx, from.Y});
+          dragging = User.WaitForGui([&] { return pages->Dragging(); }, 300);
+        }
+        ASSERT_TRUE(dragging) << c.Name << ": the tab is dragged";
+        User.Glide(onto);
+        User.Release();
+      }
+      std::vector<String> order;
+      EXPECT_TRUE(User.WaitForGui([&] {
+        order.clear();
+        for (int i = 0; i < pages->GetPageCount(); ++i) order.push_back(pages->GetPage(i)->Caption());
+        return order == c.Order && !pages->Dragging() && shown() == c.Shown;
+      })) << c.Name << ": the pages stand in their new order, the page shown; order "
+          << testing::PrintToString(order) << " heard " << testing::PrintToString(heard);
+      User.Gui([&] {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(pages->TabIndex(), pages->ActivePage()->TabIndex()) << "the shown page's tab is current";
+        for (int i = 0; i < pages->GetPageCount(); ++i)
+          EXPECT_EQ(pages->GetPage(i)->Visible(), pages->GetPage(i) == pages->ActivePage()) << i;
+        EXPECT_EQ(heard, c.Heard);
+        // Only the tab under the pointer may be hot, whatever tab was there
+        // as the button went down.
+        const TPoint pointer = pages->ScreenToClient(c.DroppedOn < 0 ? from : onto);
+        hot.clear();
+        pages->Repaint();
+        for (const int index : hot) EXPECT_TRUE(pages->GetTabClientRect(index).Contains(pointer)) << index;
+      });
+    });
+  }
 }

@@ -205,3 +205,77 @@ TEST_F(EcProgressBar, InsideAStatusBar) {
   EXPECT_EQ(c->Pixels(0, 5), ColorToRGB(clBtnShadow));
   progress.SetParent(nullptr);
 }
+
+namespace {
+
+// The outermost ring of pixels: the frame's own, whatever lies inside it.
+std::vector<TColor> OuterRing(TCanvas* C, int Width, int Height) {
+  std::vector<TColor> ring;
+  for (int x = 0; x < Width; ++x) {
+    ring.push_back(C->Pixels(x, 0));
+    ring.push_back(C->Pixels(x, Height - 1));
+  }
+  for (int y = 0; y < Height; ++y) {
+    ring.push_back(C->Pixels(0, y));
+    ring.push_back(C->Pixels(Width - 1, y));
+  }
+  return ring;
+}
+
+}  // namespace
+
+// Hostile numbers, set in code or read from a stream, stay within their
+// type's range, and painting stays inside the frame: a percent past 100 lights
+// a full bar, themed or not, upright or lying; widths and counts far beyond
+// the bar's size end where nothing is left to paint.
+TEST_F(EcProgressBar, HostileNumbersStayInRangeAndPaintInsideTheFrame) {
+  struct TCase {
+    const char* Property;
+    std::int64_t Streamed;
+    std::int64_t Read;
+  };
+  const TCase cases[] = {
+      {"Percent", 65535, 65535},
+      {"Percent", 150, 150},
+      {"NumSegments", 2000000000, 255},
+      {"NumSegments", -5, 0},
+      {"InteriorOffset", 2000000000, 255},
+      {"InteriorOffset", -5, 0},
+      {"BorderWidth", -5, 0},
+      {"BorderWidth", INT_MAX, INT_MAX},
+      {"BevelWidth", INT_MAX, INT_MAX},
+      {"FlatColorAdjustment", INT_MAX, INT_MAX},
+      {"FlatColorAdjustment", -INT_MAX, -INT_MAX},
+      {"PartsComplete", UINT32_MAX, 0},  // no more than the total
+      {"TotalParts", UINT32_MAX, UINT32_MAX},
+  };
+  struct TShape {
+    int Width, Height;
+  };
+  for (const bool themed : {true, false})
+    for (const TShape shape : {TShape{200, 24}, TShape{20, 100}})
+      for (const TBarStyle style : {bsLED, bsTraditional}) {
+        ThemeServices()->SetThemesEnabled(themed);
+        auto fresh = [&] {
+          auto bar = std::make_unique<TEcProgressBar>(nullptr);
+          bar->SetBounds(0, 0, shape.Width, shape.Height);
+          bar->SetBarStyle(style);
+          bar->SetBorderOuter(fsStatus);
+          bar->SetBevelWidth(2);  // the LED end margins reach one pixel into the frame
+          bar->SetPercent(100);
+          return bar;
+        };
+        auto full = fresh();
+        const std::vector<TColor> frame = OuterRing(Paint(*full), shape.Width, shape.Height);
+        for (const TCase& c : cases) {
+          SCOPED_TRACE(testing::Message() << c.Property << " " << c.Streamed << " themed " << themed << " "
+                                          << shape.Width << "x" << shape.Height << " style " << style);
+          auto bar = fresh();
+          const TPropInfo* info = GetPropInfo(bar.get(), c.Property);
+          ASSERT_NE(info, nullptr);
+          info->SetOrd(bar.get(), c.Streamed);
+          EXPECT_EQ(info->GetOrd(bar.get()), c.Read);
+          EXPECT_EQ(OuterRing(Paint(*bar), shape.Width, shape.Height), frame);
+        }
+      }
+}

@@ -13,6 +13,7 @@
 #include "framework/controls/StdEdits.h"
 #include "framework/graphics/GdiDraw.h"
 #include "framework/graphics/Themes.h"
+#include "support/XDriver.h"
 
 namespace {
 
@@ -309,4 +310,29 @@ TEST_F(EcStatus, AutoHintPanesShowTheApplicationsHint) {
   EXPECT_EQ(hints->Caption(), "Launch rFactor");
   Application->SetHint("");
   EXPECT_EQ(hints->Caption(), "");
+}
+
+// A form the window manager maximises, as its maximise button or a task bar
+// asks, is maximised however its window is resized on the way: its status
+// bar shows no grip.
+TEST(EcStatusOnScreen, AFormTheWindowManagerMaximisesKeepsItsStateAndShowsNoGrip) {
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 320, 160);
+  auto* bar = new TEcStatusBar(&form);
+  bar->SetParent(&form);
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(&form));
+    bool grip = false;
+    User.Gui([&] { grip = bar->SizeGripValid(); });
+    ASSERT_TRUE(grip) << "a sizeable form in its normal state shows the grip";
+    User.RequestMaximise(User.WindowOf(&form));
+    ASSERT_TRUE(User.WaitForGui([&] { return form.Width() > 320 && form.Height() > 160; }))
+        << "the window manager maximised the window";
+    EXPECT_TRUE(User.WaitForGui([&] { return form.WindowState() == TWindowState::wsMaximized; }))
+        << "the form knows it is maximised";
+    User.Gui([&] {
+      EXPECT_EQ(form.WindowState(), TWindowState::wsMaximized);
+      EXPECT_FALSE(bar->SizeGripValid()) << "no grip on a maximised form";
+    });
+  });
 }
