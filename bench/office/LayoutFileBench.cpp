@@ -13,7 +13,9 @@
 // within the bound the program reads of a text file): the toolbar's load
 // (which stores the designed layout and applies the customized one), the
 // customize dialog's save, and freeing the form that holds them; each should
-// grow about linearly with the items. A load that was not applied or a save
+// grow about linearly with the items. The same toolbar's first show, which
+// makes the windows of the toolbar and its items, and freeing its form once
+// shown, grow so too. A load that was not applied or a save
 // that failed ends the benchmark with the reason, since timing it would
 // measure a refusal. Runs headless on the offscreen platform.
 
@@ -335,6 +337,55 @@ void BM_FormFree(benchmark::State& State) {
   fs::remove_all(work);
 }
 
+// A form whose toolbar of Count items has loaded its customized layout.
+std::unique_ptr<TDesignedToolBar> LoadedToolBar(int Count, const fs::path& Work) {
+  WriteFile(Work / "layout.ini", CustomizedReversed(Count));
+  auto designed = std::make_unique<TDesignedToolBar>(Count, Work / "layout.ini");
+  designed->Load(ItemNames(Count, true));
+  return designed;
+}
+
+// The form's first show with the events it brings: the windows of the
+// toolbar and of its items are made then.
+void FirstShow(TDesignedToolBar& Designed) {
+  MustSucceed("the form's first show", [&Designed] {
+    Designed.Form->Show();
+    Application->ProcessMessages();
+  });
+}
+
+void BM_ToolBarFirstShow(benchmark::State& State) {
+  const int count = static_cast<int>(State.range(0));
+  const fs::path work = WorkFolder();
+  std::unique_ptr<TDesignedToolBar> designed;
+  for (auto _ : State)
+    MeasureItems(
+        State, "first show of the toolbar's form",
+        [&] {
+          designed.reset();
+          designed = LoadedToolBar(count, work);
+        },
+        [&] { FirstShow(*designed); });
+  designed.reset();
+  fs::remove_all(work);
+}
+
+// Freeing the shown form, windows and all.
+void BM_ShownFormFree(benchmark::State& State) {
+  const int count = static_cast<int>(State.range(0));
+  const fs::path work = WorkFolder();
+  std::unique_ptr<TDesignedToolBar> designed;
+  for (auto _ : State)
+    MeasureItems(
+        State, "freeing the shown form of a loaded toolbar",
+        [&] {
+          designed = LoadedToolBar(count, work);
+          FirstShow(*designed);
+        },
+        [&] { designed.reset(); });
+  fs::remove_all(work);
+}
+
 void Sizes(benchmark::internal::Benchmark* B) {
   B->Arg(kDamagedSize)->Arg(1L << 20)->Arg(4L << 20)->Arg(16L << 20)->Arg(64L << 20);
 }
@@ -370,5 +421,7 @@ void ItemCounts(benchmark::internal::Benchmark* B) {
 BENCHMARK(BM_ToolBarLoad)->Apply(ItemCounts);
 BENCHMARK(BM_CustomizeDialogSave)->Apply(ItemCounts);
 BENCHMARK(BM_FormFree)->Apply(ItemCounts);
+BENCHMARK(BM_ToolBarFirstShow)->Apply(ItemCounts);
+BENCHMARK(BM_ShownFormFree)->Apply(ItemCounts);
 
 }  // namespace

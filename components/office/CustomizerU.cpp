@@ -667,8 +667,8 @@ void TCustomizerForm::WriteButtonValues(TCustomIniFile& File, const String& Sect
   }
   if (allowed.Visible()) File.WriteBool(Section, Key + ".Visible", Prop.Visible);
   if (allowed.ShowCaption()) File.WriteBool(Section, Key + ".ShowCaption", Prop.ShowCaption);
-  if (allowed.Caption()) File.WriteString(Section, Key + ".Caption", Prop.Caption);
-  if (allowed.Hint()) File.WriteString(Section, Key + ".Hint", Prop.Hint);
+  if (allowed.Caption()) TOxToolBarCustomizer::WriteLayoutText(File, Section, Key + ".Caption", Prop.Caption);
+  if (allowed.Hint()) TOxToolBarCustomizer::WriteLayoutText(File, Section, Key + ".Hint", Prop.Hint);
 }
 
 void TCustomizerForm::WriteEntry(TCustomIniFile& File, const String& Section, int Index) const {
@@ -700,7 +700,7 @@ void TCustomizerForm::SaveLayout() {
   // One rewrite of the file: the erased section and its new keys together.
   TIniUpdate batch(*file);
   file->EraseSection(section);
-  if (EdtCaption->Visible()) file->WriteString(section, "ATBCaption", EdtCaption->Text());
+  if (EdtCaption->Visible()) TOxToolBarCustomizer::WriteLayoutText(*file, section, "ATBCaption", EdtCaption->Text());
   if (CmBxGlphPos->Visible()) file->WriteInteger(section, "GlyphPosition", CmBxGlphPos->ItemIndex());
   if (ChkLargeIcon->Visible()) file->WriteBool(section, "LargeIcon", ChkLargeIcon->Checked());
   const int count = LstBxToolBarItems->Items()->Count();

@@ -20,9 +20,12 @@ namespace {
 // the part, so the dividing line counts).
 constexpr int DropDownHitWidth = ButtonDropDownWidth + 1;
 
-// The thickness a toolbar offers its controls.
+// The thickness a toolbar offers its controls: floating, the row thickness
+// fixed as it floated. Asked again from the controls, it would read their
+// sizes as they were on a vertical toolbar (lengths along it) and hand
+// them back as the thickness.
 int RoomOnToolBar(TOxCustomToolBar* ToolBar) {
-  if (ToolBar->IsFloating()) return ToolBar->CalcFloatingRowThickness();
+  if (ToolBar->IsFloating()) return ToolBar->RowThickness();
   const int thickness = ToolBar->IsVertical() ? ToolBar->Width() : ToolBar->Height();
   return ToolBar->ShowCaption() ? thickness - ToolBar->CaptionHeight() : thickness;
 }

@@ -179,6 +179,12 @@ String TOxToolBarCustomizer::ClassTag(const TControl* Item) {
 // ---------------------------------------------------------------------------
 // The layout file
 
+void TOxToolBarCustomizer::WriteLayoutText(TCustomIniFile& File, const String& Section, const String& Key,
+                                           const String& Value) {
+  if (IsIniValueKeptAsIs(Value)) File.WriteString(Section, Key, Value);
+  else File.DeleteKey(Section, Key);
+}
+
 namespace {
 String ItemKey(int Index) { return "Name" + IntToStr(Index); }
 
@@ -265,7 +271,7 @@ void TOxToolBarCustomizer::SaveOriginalLayout() {
   const auto file = OpenLayoutFile();
   const String section = ResetSection();
   TIniUpdate batch(*file);
-  file->WriteString(section, "ATBCaption", FOxToolBar->Caption());
+  WriteLayoutText(*file, section, "ATBCaption", FOxToolBar->Caption());
   file->WriteInteger(section, "GlyphPosition", GlyphPositionOfFirstButton(FOxToolBar));
   file->WriteBool(section, "LargeIcon", FLargeImages && FOxToolBar->Images() == FLargeImages);
   file->WriteInteger(section, "ToolBarItemCount", FOxToolBar->GetItemCount());
@@ -279,8 +285,8 @@ void TOxToolBarCustomizer::SaveOriginalLayout() {
     file->WriteInteger(section, key + ".ImageIndex", button.ImageIndex());
     file->WriteBool(section, key + ".Visible", item->Visible());
     file->WriteBool(section, key + ".ShowCaption", button.ShowCaption());
-    file->WriteString(section, key + ".Caption", item->Caption());
-    file->WriteString(section, key + ".Hint", item->Hint());
+    WriteLayoutText(*file, section, key + ".Caption", item->Caption());
+    WriteLayoutText(*file, section, key + ".Hint", item->Hint());
   }
   batch.Commit();
 }

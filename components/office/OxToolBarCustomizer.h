@@ -259,6 +259,11 @@ public:
   const TDbgList<TControl>& RemovedItems() const { return FRemovedItems; }
   // The kind tag a layout file stores for an item.
   static String ClassTag(const TControl* Item);
+  // Writes a caption or hint into a layout section. A text the file cannot
+  // hold as it is (a line break, blanks at either end, which reading drops)
+  // leaves no key: applying the layout then keeps the text the item has,
+  // where a key written would have failed the whole save or changed it.
+  static void WriteLayoutText(TCustomIniFile& File, const String& Section, const String& Key, const String& Value);
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;

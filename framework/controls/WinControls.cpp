@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include <QPaintEvent>
@@ -86,6 +87,17 @@ void TWinControl::CreateParams(TCreateParams& Params) {
   Params.WndParent = Parent() ? Parent()->WindowHost() : nullptr;
 }
 
+namespace {
+
+// The children, the windowless ones first, each kind in its order.
+std::vector<TControl*> WindowlessFirst(std::vector<TControl*> Children) {
+  std::stable_partition(Children.begin(), Children.end(),
+                        [](TControl* Child) { return !dynamic_cast<TWinControl*>(Child); });
+  return Children;
+}
+
+}  // namespace
+
 void TWinControl::CreateWnd() {
   TCreateParams params;
   CreateParams(params);
@@ -99,7 +111,14 @@ void TWinControl::CreateWnd() {
   if (alive) UpdateNonClientMargins();
   if (alive) Perform(WM_CREATE);
   if (!alive) return;
-  ForEachLiving(FControls, [](TControl* child) {
+  // The windowless children's widgets are made first and placed together,
+  // then the windowed ones': each windowless widget lies under every
+  // windowed sibling as it is made, and none walks its siblings to get there
+  // (PlaceWindowlessWidget), which would take time growing with the square
+  // of the children. The stacking order is the one a walk for each gives.
+  std::optional<TWindowlessPlacing> placing(std::in_place, *this);
+  ForEachLiving(WindowlessFirst(FControls), [&placing](TControl* child) {
+    if (dynamic_cast<TWinControl*>(child)) placing.reset();
     if (!child->WindowHost()) child->CreateHostNow();
   }, this);
 }

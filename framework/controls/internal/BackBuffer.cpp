@@ -142,17 +142,53 @@ void SurfaceDrawnOutsidePaint(TControl* Control) {
   owner->WindowHost()->Widget()->update();
 }
 
+namespace {
+
+// The windowed child of Parent lowest in the stacking order, Except aside.
+QWidget* LowestWindowedChild(const QWidget& Parent, const QWidget* Except) {
+  for (QObject* child : Parent.children()) {
+    auto* sibling = qobject_cast<QWidget*>(child);
+    TWindowHost* host = sibling && sibling != Except ? TWindowHost::FromWidget(sibling) : nullptr;
+    if (host && dynamic_cast<TWinControl*>(host->Control())) return sibling;
+  }
+  return nullptr;
+}
+
+TWindowlessPlacing* InnermostPlacing = nullptr;
+
+}  // namespace
+
 void PlaceWindowlessWidget(TControl* Control) {
   if (!Control->WindowHost()) return;
   QWidget* widget = Control->WindowHost()->Widget();
   QWidget* parent = widget->parentWidget();
   if (!parent) return;
-  for (QObject* child : parent->children()) {
-    auto* sibling = qobject_cast<QWidget*>(child);
-    TWindowHost* host = sibling && sibling != widget ? TWindowHost::FromWidget(sibling) : nullptr;
-    if (host && dynamic_cast<TWinControl*>(host->Control())) {
-      widget->stackUnder(sibling);
-      return;
-    }
+  if (TWindowlessPlacing* placing = TWindowlessPlacing::Of(parent)) {
+    placing->Defer(widget);
+    return;
   }
+  if (QWidget* lowest = LowestWindowedChild(*parent, widget)) widget->stackUnder(lowest);
+}
+
+TWindowlessPlacing::TWindowlessPlacing(TWinControl& Parent)
+    : FParent(Parent.WindowHost() ? Parent.WindowHost()->Widget() : nullptr), FOuter(InnermostPlacing) {
+  InnermostPlacing = this;
+}
+
+TWindowlessPlacing* TWindowlessPlacing::Of(const QWidget* Parent) {
+  for (TWindowlessPlacing* placing = InnermostPlacing; placing; placing = placing->FOuter)
+    if (placing->FParent == Parent) return placing;
+  return nullptr;
+}
+
+// A windowed sibling made meanwhile lies above the lowest one there was:
+// under the lowest at the end, in the order they came, the widgets lie where
+// a walk for each as it came would have put them.
+TWindowlessPlacing::~TWindowlessPlacing() {
+  InnermostPlacing = FOuter;
+  if (!FParent) return;
+  QWidget* lowest = LowestWindowedChild(*FParent, nullptr);
+  if (!lowest) return;
+  for (const QPointer<QWidget>& widget : FDeferred)
+    if (widget && widget->parentWidget() == FParent) widget->stackUnder(lowest);
 }

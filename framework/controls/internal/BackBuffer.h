@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QRegion>
 
 #include <memory>
@@ -64,5 +65,29 @@ void SurfaceInvalidated(TControl* Control);
 // A canvas drew outside painting: the next paint shows the surface as it is.
 void SurfaceDrawnOutsidePaint(TControl* Control);
 // Keeps a windowless control's widget below every windowed sibling's, as it
-// is painted on the parent's surface.
+// is painted on the parent's surface: just under the lowest of them. While a
+// TWindowlessPlacing of the parent lives, the placing waits for its end.
 void PlaceWindowlessWidget(TControl* Control);
+
+// The widgets of windowless children placed while this lives (a parent's
+// window made with its children's) are placed when it ends, together, in one
+// pass over the parent's widgets, instead of each walking its siblings as it
+// is made: placing all of a parent's children takes time that grows with
+// them, not with their square. They keep the order they were placed in.
+class TWindowlessPlacing {
+public:
+  explicit TWindowlessPlacing(TWinControl& Parent);
+  ~TWindowlessPlacing();
+  TWindowlessPlacing(const TWindowlessPlacing&) = delete;
+  TWindowlessPlacing& operator=(const TWindowlessPlacing&) = delete;
+
+  // The placing under way for the children of that widget; null when none.
+  static TWindowlessPlacing* Of(const QWidget* Parent);
+  void Defer(QWidget* Widget) { FDeferred.emplace_back(Widget); }
+
+private:
+  // The parent's widget, gone when a handler freed it meanwhile.
+  QPointer<QWidget> FParent;
+  std::vector<QPointer<QWidget>> FDeferred;
+  TWindowlessPlacing* FOuter;
+};

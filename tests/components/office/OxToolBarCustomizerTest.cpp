@@ -148,7 +148,6 @@ TEST(OxToolBarCustomizerLoading, ALayoutThatCannotBeSavedNeverEndsTheFormsLoadin
   const auto unreadable = [](const String& Reason) {
     return [Reason](const String& File) { return "Cannot open file \"" + File + "\". " + Reason; };
   };
-  const auto starting = [](const String& Start) { return [Start](const String&) { return Start; }; };
   const Case cases[] = {
       {"a pipe", [](Fixture& f) { ASSERT_EQ(mkfifo(f.dir.File("layout.ini").c_str(), 0600), 0); },
        {"Open", "Sep1", "Save"}, unreadable("It is not a regular file.")},
@@ -165,18 +164,6 @@ TEST(OxToolBarCustomizerLoading, ALayoutThatCannotBeSavedNeverEndsTheFormsLoadin
          ASSERT_EQ(chmod(f.dir.File("layout.ini").c_str(), 0444), 0);
        },
        {"Save", "Open"}, unwritable("Permission denied")},
-      {"a designed hint holding a line break",
-       [&](Fixture& f) {
-         f.WriteCustomized(userLayout);
-         f.open->SetHint("Opens a file\nfrom disk");
-       },
-       {"Save", "Open"}, starting("Cannot store [CustomOrg] Name0.Hint")},
-      {"a designed caption holding a line break",
-       [&](Fixture& f) {
-         f.WriteCustomized(userLayout);
-         f.save->SetCaption("Save\r\nall");
-       },
-       {"Save", "Open"}, starting("Cannot store [CustomOrg] Name2.Caption")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -206,6 +193,84 @@ TEST(OxToolBarCustomizerLoading, ALayoutThatCannotBeSavedNeverEndsTheFormsLoadin
     const String expected = c.shown(f.dir.File("layout.ini"));
     EXPECT_EQ(shown[0].rfind(expected, 0), 0u) << shown[0] << "\nexpected: " << expected;
   }
+}
+
+// Captions and hints the layout file cannot hold as they are: a line break,
+// or blanks at either end, which reading drops. Every save works, the
+// toolbar's load as the dialog's OK, and the text stays as designed through
+// the load, the dialog, the next start and a reset, even over a reset section
+// an earlier design left.
+TEST(OxToolBarCustomizerTexts, ATextTheFileCannotHoldLeavesEverySaveWorkingAndStaysAsDesigned) {
+  struct Fixture : CustomizerFixture {
+    void TestBody() override {}
+  };
+  // What Step reported, as the program reports any error, or threw.
+  const auto reported = [](const std::function<void()>& Step) {
+    std::vector<String> errors;
+    const auto previous = EventLoop::SetExceptionHandler([&](const std::exception& e) { errors.push_back(e.what()); });
+    try {
+      Step();
+    } catch (const std::exception& e) {
+      errors.push_back(e.what());
+    }
+    EventLoop::SetExceptionHandler(previous);
+    return errors;
+  };
+  const auto load = [&](Fixture& f) {
+    return reported([&f] {
+      f.toolBar->BeginLoading();
+      f.toolBar->EndLoading();
+    });
+  };
+  struct Text {
+    const char* what;
+    std::function<void(Fixture&, const String&)> set;
+    std::function<String(Fixture&)> get;
+  };
+  const Text texts[] = {
+      {"the toolbar's caption", [](Fixture& f, const String& v) { f.toolBar->SetCaption(v); },
+       [](Fixture& f) { return f.toolBar->Caption(); }},
+      {"a button's caption", [](Fixture& f, const String& v) { f.open->SetCaption(v); },
+       [](Fixture& f) { return f.open->Caption(); }},
+      {"a button's hint", [](Fixture& f, const String& v) { f.save->SetHint(v); },
+       [](Fixture& f) { return f.save->Hint(); }},
+  };
+  const std::string earlierDesign = "[CustomOrg]\r\nATBCaption=Old\r\nName0.Caption=Old\r\nName2.Hint=Old\r\n";
+  const std::string userLayout = "[Custom]\r\nToolBarItemCount=2\r\nName0=Save\r\nName0.ClassName=OXTOOLBARBUTTON\r\n"
+                                 "Name1=Open\r\nName1.ClassName=OXTOOLBARBUTTON\r\n";
+  for (const Text& text : texts)
+    for (const String designed : {"Tool\nbar", "Op\r\nen", "\r\n", "  Opens a file", "Saves all  "}) {
+      SCOPED_TRACE(std::string(text.what) + ": \"" + designed + "\"");
+      Fixture f;
+      text.set(f, designed);
+      f.dir.Write("layout.ini", earlierDesign + userLayout);
+      EXPECT_EQ(load(f), std::vector<String>()) << "the load saves the designed layout";
+      EXPECT_EQ(f.File().ReadInteger("CustomOrg", "ToolBarItemCount", -1), 3);
+      EXPECT_EQ(f.ItemNames(), (Names{"Save", "Open"}));
+      EXPECT_EQ(text.get(f), designed);
+
+      AnswerNextModal([](TCustomForm* Form) {
+        auto* dialog = static_cast<TCustomizerForm*>(Form);
+        dialog->LstBxToolBarItems->SetItemIndex(1);
+        dialog->TopButtonClick();
+        dialog->OkBitBtnClick();
+      });
+      EXPECT_EQ(reported([&f] { f.customizer->Execute(); }), std::vector<String>()) << "the dialog's OK saves";
+      EXPECT_EQ(f.ItemNames(), (Names{"Open", "Save"}));
+      EXPECT_EQ(text.get(f), designed);
+
+      Fixture next;  // the next start
+      text.set(next, designed);
+      next.customizer->SetFileName(f.dir.File("layout.ini"));
+      EXPECT_EQ(load(next), std::vector<String>());
+      EXPECT_EQ(next.ItemNames(), (Names{"Open", "Save"}));
+      EXPECT_EQ(text.get(next), designed);
+
+      AnswerNextModalWith("BtnReset");
+      f.customizer->Execute();
+      EXPECT_EQ(f.ItemNames(), (Names{"Open", "Sep1", "Save"}));
+      EXPECT_EQ(text.get(f), designed) << "not the earlier design's";
+    }
 }
 
 // A layout file past the bound of a text read, as the customize dialog saves

@@ -7,10 +7,13 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <set>
+#include <utility>
 
 #include "components/office/OxFloatingWindow.h"
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxOptionSelector.h"
+#include "components/office/OxToolBarButton.h"
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/MessageFilter.h"
@@ -509,6 +512,67 @@ TEST_F(DockingDrivenOnScreen, TheClickAfterAClickOnTheGripReachesItsControl) {
     }
   });
   EXPECT_FALSE(Bar->IsFloating());
+}
+
+// Caption buttons stand as long as their captions along a vertical bar. A
+// toolbar of them dragged off a left panel floats in rows as thick as the
+// bar was, and docks at the top one row high: its buttons never keep their
+// lengths along the vertical bar as their height.
+TEST_F(DockingDrivenOnScreen, AToolBarDraggedOffALeftPanelFloatsAndDocksAtTheTopOneRowHigh) {
+  auto* side = new TDesignedDockPanel(Form.get());
+  side->SetName("Side");
+  side->SetAlign(TDockAlign::daLeft);
+  side->SetParent(Form.get());
+  auto* words = new TOxToolBar(Form.get());
+  words->SetName("Words");
+  PutInto(words, side);
+  for (const char* caption : {"Alpha", "Beta", "Gamma"}) {
+    auto* button = new TOxToolBarButton(Form.get());
+    button->SetCaption(caption);
+    button->SetShowCaption(true);
+    PutInto(button, words);
+  }
+  // The places across the bar its buttons take: one row of buttons 4 less
+  // than the row is thick.
+  const auto rows = [words] {
+    std::set<std::pair<int, int>> rows;
+    for (int i = 0; i < words->GetItemCount(); ++i) rows.insert({words->GetItem(i)->Top(), words->GetItem(i)->Height()});
+    return rows;
+  };
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(Form.get()));
+    int thickness = 0;
+    User.Gui([&] {
+      ASSERT_TRUE(words->IsVertical());
+      thickness = words->Width();
+    });
+    const TPoint grip = User.ScreenPoint(words, {thickness / 2, 3});
+    User.MoveTo(grip);
+    User.Press();
+    ASSERT_TRUE(User.WaitForGui([&] { return words->IsDragging(); }));
+    User.Glide({grip.X + 250, grip.Y + 40});
+    ASSERT_TRUE(User.WaitForGui([&] { return words->IsFloating(); })) << "torn off";
+    User.Release();
+    ASSERT_TRUE(User.WaitForGui([&] { return !words->IsDragging(); }));
+    User.Gui([&] {
+      EXPECT_EQ(words->RowThickness(), thickness) << "the floating row as thick as the vertical bar";
+      EXPECT_EQ(rows(), (std::set<std::pair<int, int>>{{words->CaptionHeight() + 2, thickness - 4}}));
+      EXPECT_EQ(words->Height(), words->CaptionHeight() + thickness) << "one row under the caption";
+    });
+
+    ASSERT_TRUE(User.WaitUntilShown(words));
+    User.MoveTo(words, Caption());
+    User.Press();
+    ASSERT_TRUE(User.WaitForGui([&] { return words->IsDragging(); }));
+    User.Glide(User.ScreenPoint(Panel, {400, 5}));
+    ASSERT_TRUE(User.WaitForGui([&] { return words->Parent() == Panel; })) << "docked at the top";
+    User.Release();
+    ASSERT_TRUE(User.WaitForGui([&] { return !words->IsDragging(); }));
+    User.Gui([&] {
+      EXPECT_EQ(words->Height(), ToolBarMetrics::DefaultThickness);
+      EXPECT_EQ(rows(), (std::set<std::pair<int, int>>{{2, ToolBarMetrics::DefaultThickness - 4}}));
+    });
+  });
 }
 
 // Where a floating toolbar is, as the window system sees it: inside its
