@@ -46,13 +46,13 @@ function(vornaxis_test_folder name folder)
   # The other tests run without a display, as on a machine without one.
   # Listing a sanitized test program on a busy machine can take longer than
   # the five seconds allowed by default.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "-*OnScreen.*"
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "-*OnScreen.*:*OnScreen/*"
                        PROPERTIES TIMEOUT ${timeout} ENVIRONMENT_MODIFICATION DISPLAY=unset:
                        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
-  # Suites named ...OnScreen need a window system (real activation, focus,
-  # popups): they run on the X display the test command provides, one at a
+  # Suites named ...OnScreen (typed ones too: ...OnScreen/N) need a window
+  # system (real activation, focus, popups): they run on the X display the test command provides, one at a
   # time so that no other test's window takes their focus.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "*OnScreen.*"
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "*OnScreen.*:*OnScreen/*"
                        PROPERTIES TIMEOUT ${timeout} LABELS window ENVIRONMENT QT_QPA_PLATFORM=xcb
                                   RESOURCE_LOCK virtual-display
                        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
