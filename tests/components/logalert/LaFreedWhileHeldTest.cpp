@@ -192,6 +192,13 @@ struct TBeforeListener : ILaDataChangeListener {
   TInterfaceRef<ILaDataConsumer> ListeningConsumer() override { return nullptr; }
 };
 
+// A provider with a listener whose Before runs once at the next report.
+struct TListenedProvider : TTestProvider {
+  TBeforeListener Listener;
+  TListenedProvider() { AddChangeListener(&Listener); }
+  ~TListenedProvider() { RemoveChangeListener(&Listener); }
+};
+
 struct TComponentProvider : TComponent, TTestProvider {
   TComponentProvider() : TComponent(nullptr) {}
 };
@@ -401,68 +408,53 @@ const THeldRow kHeldRows[] = {
      }},
     {"ContextsAddAContextTheReportBeforeFreesTheListOf",
      [] {
-       TTestProvider provider;
-       TBeforeListener listener;
-       provider.AddChangeListener(&listener);
+       TListenedProvider provider;
        TInterfaceRef<ILaDataContextList> list = ContextsOf(&provider);
-       listener.Before = [&] { list.Reset(); };
+       provider.Listener.Before = [&] { list.Reset(); };
        auto* contexts = dynamic_cast<TLaDataContexts*>(list.Get());
        contexts->AddContextInternal(new TLaDataContext(contexts, "A"));
-       provider.RemoveChangeListener(&listener);
        EXPECT_EQ(provider.Log, (std::vector<String>{"before 5 -", "after 5 -"}));
      }},
     {"ContextsAddAContextTheReportBeforeLetsGoOf",
      [] {
-       TTestProvider provider;
-       TBeforeListener listener;
-       provider.AddChangeListener(&listener);
+       TListenedProvider provider;
        TInterfaceRef<ILaDataContextList> list = ContextsOf(&provider);
        auto* contexts = dynamic_cast<TLaDataContexts*>(list.Get());
        TLaDataContextRef context = new TLaDataContext(contexts, "A");
-       listener.Before = [&] { context.Reset(); };
+       provider.Listener.Before = [&] { context.Reset(); };
        contexts->AddContextInternal(context.Get());
-       provider.RemoveChangeListener(&listener);
        ASSERT_EQ(list->ContextCount(), 1);
        EXPECT_EQ(list->ContextAt(0)->ContextName(), "A");
      }},
     {"ContextsDeleteAContextTheReportBeforeFreesTheListOf",
      [] {
-       TTestProvider provider;
+       TListenedProvider provider;
        TInterfaceRef<ILaDataContextList> list = ContextsOf(&provider);
        AddContext(list, "A");
-       TBeforeListener listener;
-       provider.AddChangeListener(&listener);
-       listener.Before = [&] { list.Reset(); };
+       provider.Listener.Before = [&] { list.Reset(); };
        dynamic_cast<TLaDataContexts*>(list.Get())->DeleteContextAt(0);
-       provider.RemoveChangeListener(&listener);
        EXPECT_EQ(provider.Log.back(), "after 6 -");
        ExpectEveryReportBeforeFollowed(provider.Log);
      }},
     {"ContextsAddAContextTheReportBeforeAddsItself",
      [] {
-       TTestProvider provider;
-       TBeforeListener listener;
-       provider.AddChangeListener(&listener);
+       TListenedProvider provider;
        TInterfaceRef<ILaDataContextList> list = ContextsOf(&provider);
        auto* contexts = dynamic_cast<TLaDataContexts*>(list.Get());
        auto* context = new TLaDataContext(contexts, "A");
-       listener.Before = [&] { contexts->AddContextInternal(context); };
+       provider.Listener.Before = [&] { contexts->AddContextInternal(context); };
        contexts->AddContextInternal(context);
-       provider.RemoveChangeListener(&listener);
        EXPECT_EQ(list->ContextCount(), 1);
        ExpectEveryReportBeforeFollowed(provider.Log);
      }},
     {"ContextsAddAContextWhoseNameTheReportBeforeGivesAnother",
      [] {
-       TTestProvider provider;
-       TBeforeListener listener;
-       provider.AddChangeListener(&listener);
+       TListenedProvider provider;
        TInterfaceRef<ILaDataContextList> list = ContextsOf(&provider);
        auto* contexts = dynamic_cast<TLaDataContexts*>(list.Get());
        TLaDataContextRef context = new TLaDataContext(contexts, "A");
-       listener.Before = [&] { AddContext(list, "a"); };
+       provider.Listener.Before = [&] { AddContext(list, "a"); };
        EXPECT_THROW(contexts->AddContextInternal(context.Get()), ELACSDataContexts);
-       provider.RemoveChangeListener(&listener);
        ASSERT_EQ(list->ContextCount(), 1);
        EXPECT_NE(list->ContextAt(0), context.Get());
        ExpectEveryReportBeforeFollowed(provider.Log);
@@ -539,26 +531,20 @@ const THeldRow kHeldRows[] = {
      }},
     {"ListImagesAssignedAListTheReportFrees",
      [] {
-       TTestProvider provider;
+       TListenedProvider provider;
        auto* lists =
            CreateExtension<TLaCustomDataItemsImages>(dynamic_cast<TLaBaseDataItems*>(provider.Root->Implementer()));
-       TBeforeListener listener;
-       provider.AddChangeListener(&listener);
        auto* images = new TImageList(nullptr);
-       listener.Before = [&] { delete images; };
+       provider.Listener.Before = [&] { delete images; };
        lists->SetImages(images);
-       provider.RemoveChangeListener(&listener);
        EXPECT_EQ(lists->Images(), nullptr);
      }},
     {"ListAppendsAnItemTheReportBeforeFrees",
      [] {
-       TTestProvider provider;
-       TBeforeListener listener;
-       provider.AddChangeListener(&listener);
+       TListenedProvider provider;
        auto* item = new TLaBaseDataItem(provider.Root.Get());
-       listener.Before = [&] { delete item; };
+       provider.Listener.Before = [&] { delete item; };
        EXPECT_FALSE(Supports<ILaDataItemsEditor>(provider.Root)->AppendItem(item));
-       provider.RemoveChangeListener(&listener);
        EXPECT_EQ(provider.Root->ItemCount(), 0);
        EXPECT_EQ(provider.Log, (std::vector<String>{"before 0 list of root", "after 0 -"}));
      }},
@@ -587,16 +573,13 @@ const THeldRow kHeldRows[] = {
        };
        for (const auto& change : changes) {
          SCOPED_TRACE(change.Change);
-         TTestProvider provider;
+         TListenedProvider provider;
          ILaDataItems* list = AddTestSubList(AddTestItem(provider.Root.Get(), "P"));
          AddTestItem(list, "X");
          ILaDataItemsEditor* editor = Supports<ILaDataItemsEditor>(list).Get();
-         TBeforeListener listener;
-         listener.Before = [&] { Supports<ILaDataItemsEditor>(provider.Root)->DeleteAt(0); };
-         provider.AddChangeListener(&listener);
+         provider.Listener.Before = [&] { Supports<ILaDataItemsEditor>(provider.Root)->DeleteAt(0); };
          provider.Log.clear();
          change.Make(editor, list);
-         provider.RemoveChangeListener(&listener);
          EXPECT_EQ(provider.Root->ItemCount(), 0);
          ASSERT_FALSE(provider.Log.empty());
          EXPECT_EQ(provider.Log.back().substr(0, 6), "after ");
