@@ -177,10 +177,10 @@ int TOxToolBarPager::AddPage(TOxPage* Page) {
 
 // The page shown hands over to the next one that can be chosen first, a
 // change announced as any; then the page leaves the list and is let go, and
-// the page left active is followed to its new index. The tip hidden and
-// every change reach handlers that may free the pager, its pages or the
-// form: a page freed on the way has left by itself, and a page being
-// destroyed counts as gone.
+// the active page's index follows it unannounced: the page shown stays, and
+// an index offered to OnChanging by now would name another page or none.
+// The tip hidden and the hand-over reach handlers that may free the pager,
+// its pages or the form: a page freed on the way has left by itself.
 void TOxToolBarPager::RemovePage(TOxPage* Page) {
   if (IndexOfPage(Page) < 0) return;
   const TLiveGuard alive(this), pageAlive(Page);
@@ -194,7 +194,7 @@ void TOxToolBarPager::RemovePage(TOxPage* Page) {
   Page->FPager = nullptr;
   if (FHotTab >= FPages.Count()) FHotTab = -1;
   if (FPressedTab >= FPages.Count()) FPressedTab = -1;
-  if (active == Page) FActivePageIndex = -1;
+  FActivePageIndex = active == Page ? -1 : IndexOfPage(active);
   // The tabs left close up as after a resize: a row scrolled further than
   // the pages left reach would show none of them.
   ArrangeTabs();
@@ -203,23 +203,7 @@ void TOxToolBarPager::RemovePage(TOxPage* Page) {
   InvalidateTab(-1);
   // Nothing else could be chosen, or OnChanging kept the page: no page is
   // active any more.
-  if (active == Page) {
-    if (pageAlive) Page->Hide();
-    return;
-  }
-  FollowActivePage(active);
-}
-
-// The active page stays when others go before it: the move of its index is
-// offered to OnChanging and announced by OnChange. A refusal cannot keep an
-// index that names another page by now: the index follows all the same.
-void TOxToolBarPager::FollowActivePage(TOxPage* Active) {
-  const int index = IndexOfPage(Active);
-  if (index < 0 || index == FActivePageIndex) return;
-  const TLiveGuard alive(this), activeAlive(Active);
-  SelectPage(index);
-  if (alive && activeAlive && ActivePage() != Active && IndexOfPage(Active) >= 0)
-    FActivePageIndex = IndexOfPage(Active);
+  if (active == Page && pageAlive) Page->Hide();
 }
 
 void TOxToolBarPager::MovePage(int CurIndex, int NewIndex) {

@@ -279,7 +279,6 @@ private:
   void CaptionChanged();
   void OptionPictureChanged();
   void DrawDesignHint();
-  void FollowActivePage(TOxPage* Active);
   // The first page from Start on (or back), wrapping, whose tab is visible
   // and enabled; -1 when there is none.
   int SelectablePageFrom(int Start, bool Forward) const;

@@ -86,11 +86,11 @@ TEST_F(PagerFixture, APageFreedByOnChangingIsNotChangedTo) {
   EXPECT_EQ(changes, 0);
 }
 
-// A page goes from pages A, B and C: the active page that stays is
-// followed to its new index, and an active page that goes hands over to the
-// next page that can be chosen, wrapping; each move is offered to
-// OnChanging and announced by OnChange. A refusal cannot keep an index that
-// names another page by now.
+// A page goes from pages A, B and C: the active page that stays keeps its
+// place on screen and its index follows it unannounced (no handler is told
+// of an index that names another page or none), and an active page that goes
+// hands over to the next page that can be chosen, wrapping, a move offered
+// to OnChanging and announced by OnChange.
 struct TRemovedPageCase {
   const char* Name;
   std::vector<int> DisabledTabs;
@@ -130,11 +130,10 @@ TEST_P(PagerRemovingAPage, KeepsOrHandsOverTheActivePageAndAnnouncesEachMove) {
 }
 
 const TRemovedPageCase RemovedPageCases[] = {
-    {"BeforeTheActiveOne", {}, 2, 0, true, {{2, 1}, {-2, 1}}, "C"},
-    {"BeforeTheActiveOneRefused", {}, 2, 0, false, {{2, 1}}, "C"},
+    {"BeforeTheActiveOne", {}, 2, 0, true, {}, "C"},
     {"AfterTheActiveOne", {}, 0, 2, true, {}, "A"},
-    {"TheActiveOneBeforeTheNext", {}, 0, 0, true, {{0, 1}, {-2, 1}, {1, 0}, {-2, 0}}, "B"},
-    {"TheActiveOneBeforeADisabledTab", {1}, 0, 0, true, {{0, 2}, {-2, 2}, {2, 1}, {-2, 1}}, "C"},
+    {"TheActiveOneBeforeTheNext", {}, 0, 0, true, {{0, 1}, {-2, 1}}, "B"},
+    {"TheActiveOneBeforeADisabledTab", {1}, 0, 0, true, {{0, 2}, {-2, 2}}, "C"},
     {"TheActiveOneWrapping", {1}, 2, 2, true, {{2, 0}, {-2, 0}}, "A"},
     {"TheActiveOneRefusingTheNext", {}, 1, 1, false, {{1, 2}}, nullptr},
     {"TheActiveOneWithNothingElseToChoose", {0, 2}, 1, 1, true, {}, nullptr},
