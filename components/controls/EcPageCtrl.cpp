@@ -247,6 +247,7 @@ void TEcPageControl::SetActivePage(TEcTabSheet* Page) {
   const TLiveGuard alive(this);
   if (index < 0) {
     if (!ChangeActivePage(Page) || !alive) return;
+    FReportedPage = FActivePage;
     DoPageChange();
     // The handler may have chosen another page, or shown this one's tab.
     if (!alive || FActivePage != Page) return;

@@ -78,6 +78,24 @@ TEST_F(EcPageCtrl, OnlyTheActivePageIsVisible) {
   EXPECT_THROW(Pages->GetPage(0)->SetVisible(true), Exception);
 }
 
+// The handlers heard that no page shows: the page shown again is news to
+// them, whether by its tab or directly.
+TEST_F(EcPageCtrl, APageShownAgainAfterNoneIsAnnounced) {
+  AddPages(2);
+  for (const bool byTab : {true, false}) {
+    SCOPED_TRACE(byTab ? "by its tab" : "directly");
+    Pages->SetActivePage(Pages->GetPage(0));
+    Record();
+    Pages->SetActivePage(nullptr);
+    EXPECT_EQ(Events, (std::vector<String>{"page"}));
+    Events.clear();
+    if (byTab) Pages->SetTabIndex(0);
+    else Pages->SetActivePage(Pages->GetPage(0));
+    EXPECT_EQ(Events, (std::vector<String>{"changing 0", "change", "page"}));
+    Events.clear();
+  }
+}
+
 TEST_F(EcPageCtrl, ARefusedChangeKeepsThePage) {
   AddPages(2);
   Pages->SetActivePage(Pages->GetPage(0));
@@ -303,11 +321,10 @@ public:
   using TEcPageControl::ShowAllTabs;
 };
 
-// Each tab that comes tells the selection's handlers, which may free a page
-// before or after it: every page left still has its tab set. Tabs that go
-// only move the shown page's tab, or take it away: no page change the
-// handlers hear of.
-TEST_F(EcPageCtrl, HidingOrShowingEveryTabReachesEveryPageLeftThoughAHandlerFreesOne) {
+// Tabs that come or go only move the shown page's tab, or take it away: no
+// page change the handlers hear of (the page shown stays, and they heard of
+// it as it was chosen), and every page has its tab set.
+TEST_F(EcPageCtrl, HidingOrShowingEveryTabSetsEveryTabAndTellsNoChangeHandler) {
   for (const bool hide : {true, false}) {
     for (const int freed : {0, 1, 3}) {
       SCOPED_TRACE(String(hide ? "hiding" : "showing") + ", freeing page " + IntToStr(freed));
@@ -325,8 +342,8 @@ TEST_F(EcPageCtrl, HidingOrShowingEveryTabReachesEveryPageLeftThoughAHandlerFree
       pages->OnChange = [&victim](TObject*) { delete std::exchange(victim, nullptr); };
       if (hide) pages->HideAllTabs();
       else pages->ShowAllTabs();
-      EXPECT_EQ(victim == nullptr, !hide) << "the handler ran";
-      ASSERT_EQ(pages->GetPageCount(), hide ? 4 : 3);
+      EXPECT_NE(victim, nullptr) << "no change handler ran";
+      ASSERT_EQ(pages->GetPageCount(), 4);
       for (int i = 0; i < pages->GetPageCount(); ++i) EXPECT_EQ(pages->GetPage(i)->TabVisible(), !hide) << i;
       delete pages;
     }
