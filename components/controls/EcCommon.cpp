@@ -66,17 +66,26 @@ TColor HslToRgb(int Hue, int Saturation, int Luminance) {
   return Rgb(channel(c[0]), channel(c[1]), channel(c[2]));
 }
 
+namespace {
+
+// Luminance runs 0..255: a larger step (an adjustment read from a stream)
+// goes as far as the scale does.
+int LuminanceStep(int Amount) { return std::clamp(Amount, -255, 255); }
+
+}  // namespace
+
 TColor DarkerColor(TColor Color, int Amount) {
   const THsl hsl = RgbToHsl(Color);
-  return HslToRgb(hsl.Hue, hsl.Saturation, std::max(0, hsl.Luminance - Amount));
+  return HslToRgb(hsl.Hue, hsl.Saturation, std::max(0, hsl.Luminance - LuminanceStep(Amount)));
 }
 
 TColor LighterColor(TColor Color, int Amount) {
   const THsl hsl = RgbToHsl(Color);
-  return HslToRgb(hsl.Hue, hsl.Saturation, std::min(255, hsl.Luminance + Amount));
+  return HslToRgb(hsl.Hue, hsl.Saturation, std::min(255, hsl.Luminance + LuminanceStep(Amount)));
 }
 
 TColor AdjustColorLuminance(TColor Color, int Amount) {
+  Amount = LuminanceStep(Amount);
   if (Amount < 0) return DarkerColor(Color, -Amount);
   if (Amount > 0) return LighterColor(Color, Amount);
   return Color;

@@ -197,8 +197,8 @@ int DrawText(HDC DC, const String& Text, int Count, TRect& R, unsigned Format, S
   const int answer = (Format & (DT_VCENTER | DT_BOTTOM)) && single ? narrow(top - R.Top + height) : height;
 
   if (Format & DT_CALCRECT) {
-    R.Right = R.Left + widest;
-    R.Bottom = R.Top + height;
+    R.Right = narrow(std::int64_t{R.Left} + widest);
+    R.Bottom = narrow(std::int64_t{R.Top} + height);
     return answer;
   }
   // While a path is recorded the lines' glyph outlines go into it instead.
@@ -206,8 +206,10 @@ int DrawText(HDC DC, const String& Text, int Count, TRect& R, unsigned Format, S
   QPainter* painter = recording ? nullptr : &TCanvasAccess::Painter(*DC);
   if (painter) TCanvasAccess::BeginDraw(*DC);
   const QRect clip = ToQRect(R);
-  int y = narrow(top);
-  for (const TMarkedText& line : lines) {
+  // A line that would start past the last coordinate is out of sight.
+  for (std::int64_t lineTop = top; const TMarkedText& line : lines) {
+    if (lineTop > std::numeric_limits<int>::max() - lineHeight) break;
+    const int y = narrow(lineTop);
     const int width = layout.Width(line.Text);
     int x = R.Left;
     if (Format & DT_CENTER) x = R.Left + (R.Width() - width) / 2;
@@ -217,7 +219,7 @@ int DrawText(HDC DC, const String& Text, int Count, TRect& R, unsigned Format, S
     else
       PaintTextLine(*painter, *DC, x, y, line.Text,
                     {TA_LEFT | TA_TOP, (Format & DT_NOCLIP) ? nullptr : &clip, line.Underlined()});
-    y += lineHeight;
+    lineTop += lineHeight;
   }
   if (painter) TCanvasAccess::EndDraw(*DC);
   return answer;

@@ -118,14 +118,14 @@ TEST_F(GdiDraw, EllipsesShortenToTheWidth) {
 }
 
 // A line far down a long list is drawn into a rectangle near the end of the
-// coordinate range: centring or bottom-aligning it there gives the same answer
-// as near the origin, and nothing is drawn on the visible canvas.
-TEST_F(GdiDraw, TextAlignedInARectangleFarOutAnswersAsNearTheOrigin) {
-  constexpr int far = std::numeric_limits<int>::max() - 40;
-  for (const unsigned align : {unsigned{DT_VCENTER}, unsigned{DT_BOTTOM}}) {
-    SCOPED_TRACE(align == DT_VCENTER ? "centred" : "at the bottom");
-    TRect near = Rect(0, 0, 100, 30);
-    TRect out = Rect(0, far, 100, far + 30);
+// coordinate range: aligning it there, or measuring it, gives the same answer
+// as in sight, and nothing is drawn on the visible canvas.
+TEST_F(GdiDraw, TextAlignedInARectangleFarOutAnswersAsInSight) {
+  constexpr int far = std::numeric_limits<int>::max() - 10;
+  for (const unsigned align : {unsigned{DT_TOP}, unsigned{DT_VCENTER}, unsigned{DT_BOTTOM}, unsigned{DT_CALCRECT}}) {
+    SCOPED_TRACE(align);
+    TRect near = Rect(0, 50, 100, 60);
+    TRect out = Rect(0, far, 100, far + 10);
     const int nearAnswer = DrawText(DC(), "Far", -1, near, DT_SINGLELINE | align);
     Clear();
     EXPECT_EQ(DrawText(DC(), "Far", -1, out, DT_SINGLELINE | align), nearAnswer);
