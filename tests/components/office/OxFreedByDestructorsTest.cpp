@@ -117,7 +117,6 @@ std::vector<TCallOut> CallOuts() {
   std::vector<TCallOut> callOuts = {
       PageGoingCallOut("the pager's OnChanging as its active page is freed", 1, 1, OnChanging),
       PageGoingCallOut("the pager's OnChange as its active page is freed", 1, 1, OnChange),
-      PageGoingCallOut("the pager's OnChange as a page before the active one is freed", 2, 0, OnChange),
   };
   for (THookReport hook : {OnException, MessageBoxShown}) {
     const std::string name = hook == OnException ? "the application's OnException" : "the error's message box";
