@@ -36,11 +36,11 @@ void TEcBlinkingControlsList::Unregister(TControl* Control) {
 }
 
 void TEcBlinkingControlsList::Add(TControl* Control) {
-  if (std::find(FControls.begin(), FControls.end(), Control) == FControls.end()) FControls.push_back(Control);
+  if (!FControls.Contains(Control)) FControls.Add(Control);
 }
 
 void TEcBlinkingControlsList::Remove(TControl* Control) {
-  FControls.erase(std::remove(FControls.begin(), FControls.end(), Control), FControls.end());
+  FControls.Remove(Control);
 }
 
 void TEcBlinkingControlsList::Tick() {
@@ -48,10 +48,9 @@ void TEcBlinkingControlsList::Tick() {
   FTimer->SetInterval(FPhaseOn ? FIntervalOn : FIntervalOff);
   // What a control does on its phase change may free it or others, or
   // unregister them, and the list goes with its last control.
-  ForEachLiving(
-      FControls,
+  FControls.ForEach(
       [this](TControl* control) {
-        if (std::find(FControls.begin(), FControls.end(), control) == FControls.end()) return;
+        if (!FControls.Contains(control)) return;
         if (control->Perform(CM_ECBLINKQUERY) == 1) control->Perform(CM_ECBLINKSTATE, FPhaseOn ? 1 : 0);
       },
       this);

@@ -11,6 +11,7 @@
 
 #include "framework/controls/Controls.h"
 #include "framework/core/Timers.h"
+#include "framework/core/WeakList.h"
 
 // The library's own messages, sent with Perform: the query answers 1 while
 // the control blinks; the state's WParam is 1 for the "on" phase.
@@ -32,7 +33,7 @@ public:
 
   void Add(TControl* Control);
   void Remove(TControl* Control);
-  int Count() const { return static_cast<int>(FControls.size()); }
+  int Count() const { return static_cast<int>(FControls.Count()); }
 
   unsigned IntervalOn() const { return FIntervalOn; }
   void SetIntervalOn(unsigned Value) { FIntervalOn = Value; }
@@ -47,8 +48,9 @@ public:
 
 private:
   std::unique_ptr<TTimer> FTimer;
-  // The controls registered, each unregistering itself as it goes.
-  std::vector<TControl*> FControls;
+  // The controls registered: each unregisters itself as it goes, and one
+  // freed without doing so is neither counted nor reached.
+  TWeakList<TControl> FControls;
   unsigned FIntervalOn = 500;
   unsigned FIntervalOff = 500;
   bool FPhaseOn = false;

@@ -66,7 +66,7 @@ TEcFrameController::TEcFrameController(TComponent* AOwner) : TComponent(AOwner) 
 
 TEcFrameController::~TEcFrameController() {
   Destroying();
-  FControls.clear();
+  FControls.Clear();
 }
 
 void TEcFrameController::AssignFrom(const TPersistent* Source) {
@@ -96,14 +96,13 @@ void TEcFrameController::AssignFrom(const TPersistent* Source) {
 }
 
 void TEcFrameController::AttachControl(TComponent* Control) {
-  if (!Control || std::find(FControls.begin(), FControls.end(), Control) != FControls.end()) return;
-  FControls.push_back(Control);
+  if (!Control || FControls.Contains(Control)) return;
+  FControls.Add(Control);
   ApplyToControl(Control, fcpAll);
 }
 
 void TEcFrameController::DetachControl(TComponent* Control) {
-  auto at = std::find(FControls.begin(), FControls.end(), Control);
-  if (at != FControls.end()) FControls.erase(at);
+  FControls.Remove(Control);
 }
 
 TEcFrameControllerNotifications TEcFrameController::GetNotificationsOf(const TComponent* Control) {
@@ -141,7 +140,7 @@ void TEcFrameController::ApplyToAll(TEcFrameControllerProperty Setting) {
   if (FUpdateCount > 0) return;
   // A control's handlers may detach it, free it, other controls or this
   // controller while it takes the settings.
-  ForEachLiving(FControls, [this, Setting](TComponent* control) { ApplyToControl(control, Setting); }, this);
+  FControls.ForEach([this, Setting](TComponent* control) { ApplyToControl(control, Setting); }, this);
 }
 
 void TEcFrameController::EndUpdate() {

@@ -12,6 +12,7 @@
 #include "framework/core/Classes.h"
 #include "framework/core/Filer.h"
 #include "framework/core/Reader.h"
+#include "framework/core/WeakList.h"
 
 enum TEcFrameControllerProperty {
   fcpColor, fcpFocusColor, fcpDisabledColor, fcpReadOnlyColor, fcpReadOnlyColorOnFocus, fcpParentColor,
@@ -108,7 +109,7 @@ public:
   // Adds the control and applies everything to it (once per control).
   void AttachControl(TComponent* Control);
   void DetachControl(TComponent* Control);
-  int ControlCount() const { return static_cast<int>(FControls.size()); }
+  int ControlCount() const { return static_cast<int>(FControls.Count()); }
   virtual void ApplyToControl(TComponent* Control, TEcFrameControllerProperty Setting);
   virtual void ApplyToAll(TEcFrameControllerProperty Setting);
   void BeginUpdate() { ++FUpdateCount; }
@@ -169,8 +170,8 @@ private:
   }
 
   // The controls attached, each detached as it goes (it hears this
-  // controller's going too).
-  std::vector<TComponent*> FControls;
+  // controller's going too); one freed without that is never reached.
+  TWeakList<TComponent> FControls;
   int FUpdateCount = 0;
   TColor FColor = clWindow;
   bool FParentColor = false;

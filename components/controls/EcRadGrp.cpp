@@ -4,6 +4,7 @@
 
 #include "components/controls/EcFrameController.h"
 #include "framework/core/Filer.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/Reader.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Writer.h"
@@ -20,18 +21,19 @@ constexpr int kStandardGlyphSize = 13;
 // TEcGroupCheck
 
 TEcGroupCheck::TEcGroupCheck(TEcCustomCheckGroup* AGroup) : TEcCheckBox(AGroup), FGroup(AGroup) {
-  FGroup->FChecks.push_back(this);
+  AGroup->FChecks.Add(this);
   SetVisible(false);
   SetParent(AGroup);
   SetEnabled(AGroup->Enabled());
   SetParentShowHint(false);
   SetParentFont(false);
-  OnClick = [group = AGroup](TObject* Sender) { group->ItemClicked(Sender); };
+  OnClick = [group = TWeakRef<TEcCustomCheckGroup>(AGroup)](TObject* Sender) {
+    if (group) group->ItemClicked(Sender);
+  };
 }
 
 TEcGroupCheck::~TEcGroupCheck() {
-  auto& checks = FGroup->FChecks;
-  checks.erase(std::remove(checks.begin(), checks.end(), this), checks.end());
+  if (FGroup) FGroup->FChecks.Remove(this);
 }
 
 // The group's change handler may free the item (a group that rebuilds its
@@ -40,7 +42,7 @@ void TEcGroupCheck::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
   if (FInMouseUp) return;
   const TLiveGuard alive(this);
   const TLiveFlag inMouseUp(this, FInMouseUp);
-  if (!FGroup->CanModify()) return;
+  if (!FGroup || !FGroup->CanModify()) return;
   try {
     TEcCheckBox::MouseUp(Button, Shift, X, Y);
   } catch (...) {
@@ -51,15 +53,15 @@ void TEcGroupCheck::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
 void TEcGroupCheck::KeyPress(char32_t& Key) {
   const TLiveGuard alive(this);
   TEcCheckBox::KeyPress(Key);
-  if (!alive) return;
+  if (!alive || !FGroup) return;
   FGroup->KeyPress(Key);
-  if (alive && (Key == U'\b' || Key == U' ') && !FGroup->CanModify()) Key = 0;
+  if (alive && FGroup && (Key == U'\b' || Key == U' ') && !FGroup->CanModify()) Key = 0;
 }
 
 void TEcGroupCheck::KeyDown(int& Key, TShiftState Shift) {
   const TLiveGuard alive(this);
   TEcCheckBox::KeyDown(Key, Shift);
-  if (alive) FGroup->KeyDown(Key, Shift);
+  if (alive && FGroup) FGroup->KeyDown(Key, Shift);
 }
 
 // ---------------------------------------------------------------------------
@@ -81,8 +83,7 @@ TEcCustomCheckGroup::TEcCustomCheckGroup(TComponent* AOwner)
   FCustomGlyphs->OnChange = [this](TObject*) {
     FUseCustomGlyphs = !FCustomGlyphs->Empty();
     ApplyGlyphSize();
-    ArrangeChecks();
-    Invalidate();
+    RearrangeChecks();
   };
 }
 
@@ -94,14 +95,14 @@ TEcCustomCheckGroup::~TEcCustomCheckGroup() {
 }
 
 TEcGroupCheck* TEcCustomCheckGroup::GetItemCheck(int Index) const {
-  if (Index < 0 || Index >= ItemCount()) ListIndexError(Index);
-  return FChecks[static_cast<std::size_t>(Index)];
+  const std::vector<TEcGroupCheck*> checks = FChecks.Living();
+  if (Index < 0 || Index >= static_cast<int>(checks.size())) ListIndexError(Index);
+  return checks[static_cast<std::size_t>(Index)];
 }
 
 void TEcCustomCheckGroup::SetColumns(int Value) {
   if (!ChangeValue(FColumns, std::clamp(Value, 1, kMaxColumns))) return;
-  ArrangeChecks();
-  Invalidate();
+  RearrangeChecks();
 }
 
 void TEcCustomCheckGroup::SetItemFont(const TFont* Value) {
@@ -127,8 +128,7 @@ void TEcCustomCheckGroup::SetTransparent(bool Value) {
 
 void TEcCustomCheckGroup::SetGroupStyle(TEcGroupBoxStyle Value) {
   TEcCustomGroupBox::SetGroupStyle(Value);
-  ArrangeChecks();
-  Invalidate();
+  RearrangeChecks();
 }
 
 // The items take the controller's frame and disabled colours whatever the
@@ -138,7 +138,8 @@ void TEcCustomCheckGroup::ApplyFrameController() {
   if (!controller || !controller->FrameVisible()) return;
   if (GroupStyle() == gsCustom) TEcCustomGroupBox::ApplyFrameController();
   SetItemFrameColor(controller->FrameColor());
-  for (TEcGroupCheck* check : FChecks) check->SetDisabledColor(controller->DisabledColor());
+  const TColor disabled = controller->DisabledColor();
+  FChecks.ForEach([disabled](TEcGroupCheck* Check) { Check->SetDisabledColor(disabled); }, this);
 }
 
 void TEcCustomCheckGroup::DoChange(int Index, TCheckBoxState NewState) {
@@ -146,79 +147,97 @@ void TEcCustomCheckGroup::DoChange(int Index, TCheckBoxState NewState) {
 }
 
 void TEcCustomCheckGroup::ItemClicked(TObject* Sender) {
-  const auto found = std::find(FChecks.begin(), FChecks.end(), Sender);
-  if (found == FChecks.end()) return;
-  DoChange(static_cast<int>(found - FChecks.begin()), (*found)->State());
+  const std::vector<TEcGroupCheck*> checks = FChecks.Living();
+  const auto found = std::find(checks.begin(), checks.end(), Sender);
+  if (found == checks.end()) return;
+  DoChange(static_cast<int>(found - checks.begin()), (*found)->State());
 }
 
 void TEcCustomCheckGroup::SetCheckCount(int Count) {
-  while (ItemCount() < Count) new TEcGroupCheck(this);
-  while (ItemCount() > Count) delete FChecks.back();
+  for (int made = ItemCount(); made < Count; ++made) new TEcGroupCheck(this);
+  std::vector<TEcGroupCheck*> surplus = FChecks.Living();
+  surplus.erase(surplus.begin(), surplus.begin() + std::min<std::ptrdiff_t>(std::max(Count, 0), std::ssize(surplus)));
+  std::reverse(surplus.begin(), surplus.end());
+  ForEachLiving(surplus, [](TEcGroupCheck* Check) { delete Check; });
 }
 
 void TEcCustomCheckGroup::ItemsChanged() {
+  const TLiveGuard alive(this);
   SetCheckCount(FItems->Count());
-  for (int i = 0; i < ItemCount(); ++i) FChecks[static_cast<std::size_t>(i)]->SetCaption(FItems->Strings(i));
-  ArrangeChecks();
-  Invalidate();
+  ForEachLivingAt(FChecks.Living(), [this](std::size_t Index, TEcGroupCheck* Check) {
+    if (static_cast<int>(Index) < FItems->Count()) Check->SetCaption(FItems->Strings(static_cast<int>(Index)));
+  }, this);
+  if (alive) RearrangeChecks();
 }
 
 std::vector<int> TEcCustomCheckGroup::MeasureColumns(int Rows) const {
   TCanvas* canvas = MeasureCanvas();
   canvas->Font()->Assign(FItemFont.get());
   std::vector<int> widths(static_cast<std::size_t>(FColumns), 0);
-  for (int i = 0; i < ItemCount(); ++i) {
-    const int text = canvas->TextWidth(StripAccelChars(FChecks[static_cast<std::size_t>(i)]->Caption()));
+  const std::vector<TEcGroupCheck*> checks = FChecks.Living();
+  for (std::size_t i = 0; i < checks.size(); ++i) {
+    const int text = canvas->TextWidth(StripAccelChars(checks[i]->Caption()));
     int& column = widths[static_cast<std::size_t>(i / Rows)];
     column = std::max(column, text + FGlyphWidth + 12);
   }
   return widths;
 }
 
+// The items laid out again, then the group repainted unless their handlers
+// freed it meanwhile.
+void TEcCustomCheckGroup::RearrangeChecks() {
+  const TLiveGuard alive(this);
+  ArrangeChecks();
+  if (alive) Invalidate();
+}
+
 // Column by column, each filled from the top: item i lies in column
-// i div rows and row i mod rows.
+// i div rows and row i mod rows. Placing and styling an item reaches its
+// handlers, which may free it, other items or the group.
 void TEcCustomCheckGroup::ArrangeChecks() {
-  if (FChecks.empty() || FReading) return;
-  const int rows = (ItemCount() + FColumns - 1) / FColumns;
+  const std::vector<TEcGroupCheck*> checks = FChecks.Living();
+  if (checks.empty() || FReading) return;
+  const int rows = (static_cast<int>(checks.size()) + FColumns - 1) / FColumns;
   TRect client = ClientRect();
   AdjustClientRect(client);
   const int top = client.Top + FStartYPos;
   const int even = (Width() - FStartXPos - 2 * BorderWidth() - 10) / FColumns;
   const std::vector<int> widths = FSpaceEvenly ? std::vector<int>{} : MeasureColumns(rows);
-  for (int i = 0; i < ItemCount(); ++i) {
+  ForEachLivingAt(checks, [&](std::size_t Index, TEcGroupCheck* Check) {
+    const int i = static_cast<int>(Index);
     const int column = i / rows;
     const int y = top + (i % rows) * (FItemHeight + FVerticalSpacing);
-    TEcGroupCheck* check = FChecks[static_cast<std::size_t>(i)];
-    if (FSpaceEvenly) {
-      check->SetBounds(FStartXPos + column * even, y, even, FItemHeight);
-    } else {
-      int x = FStartXPos;
+    int x = FStartXPos + column * even;
+    int width = even;
+    if (!FSpaceEvenly) {
+      x = FStartXPos;
       for (int c = 0; c < column; ++c) x += widths[static_cast<std::size_t>(c)];
-      check->SetBounds(x, y, widths[static_cast<std::size_t>(column)] - 4, FItemHeight);
+      width = widths[static_cast<std::size_t>(column)] - 4;
     }
-    StyleItem(check);
-  }
+    StepsWhileAlive({this, Check}, {[&] { Check->SetBounds(x, y, width, FItemHeight); }, [&] { StyleItem(Check); }});
+  }, this);
 }
 
+// Each setting may reach the item's handlers, which may free it or the group.
 void TEcCustomCheckGroup::StyleItem(TEcGroupCheck* Item) {
-  Item->SetVisible(true);
-  Item->SetFont(FItemFont.get());
-  Item->SetTextHighlightColor(FTextHighlightColor);
-  Item->SetTextShadowColor(FTextShadowColor);
-  Item->SetTextShadowDepth(FTextShadowDepth);
-  Item->SetLightTextStyle(FLightTextStyle);
-  Item->SetTextStyle(FTextStyle);
-  Item->SetTransparent(Transparent());
-  Item->SetWinMaskColor(FWinMaskColor);
-  Item->SetTransparentColor(FTransparentColor);
-  Item->SetCustomGlyphs(FCustomGlyphs.get());
-  Item->SetUseCustomGlyphs(FUseCustomGlyphs);
-  Item->SetFrameColor(FItemFrameColor);
-  Item->SetHotTrack(FItemHotTrack);
-  Item->SetHighlightColor(FItemHighlightColor);
-  Item->SetHotTrackColor(FItemHotTrackColor);
-  Item->SetHotTrackColorType(FItemHotTrackColorType);
-  Item->SetAllowGrayed(FAllowGrayed);
+  StepsWhileAlive({this, Item}, {[&] { Item->SetVisible(true); },
+                                 [&] { Item->SetFont(FItemFont.get()); },
+                                 [&] { Item->SetTextHighlightColor(FTextHighlightColor); },
+                                 [&] { Item->SetTextShadowColor(FTextShadowColor); },
+                                 [&] { Item->SetTextShadowDepth(FTextShadowDepth); },
+                                 [&] { Item->SetLightTextStyle(FLightTextStyle); },
+                                 [&] { Item->SetTextStyle(FTextStyle); },
+                                 [&] { Item->SetTransparent(Transparent()); },
+                                 [&] { Item->SetWinMaskColor(FWinMaskColor); },
+                                 [&] { Item->SetTransparentColor(FTransparentColor); },
+                                 [&] { Item->SetCustomGlyphs(FCustomGlyphs.get()); },
+                                 [&] { Item->SetUseCustomGlyphs(FUseCustomGlyphs); },
+                                 [&] { Item->SetFrameColor(FItemFrameColor); },
+                                 [&] { Item->SetHotTrack(FItemHotTrack); },
+                                 [&] { Item->SetHighlightColor(FItemHighlightColor); },
+                                 [&] { Item->SetHotTrackColor(FItemHotTrackColor); },
+                                 [&] { Item->SetHotTrackColorType(FItemHotTrackColorType); },
+                                 [&] { Item->SetAllowGrayed(FAllowGrayed); }});
 }
 
 // ---------------------------------------------------------------------------
@@ -236,10 +255,10 @@ void TEcCustomCheckGroup::DefineProperties(TFiler* Filer) {
       },
       [this](TWriter* Writer) {
         Writer->WriteListBegin();
-        for (const TEcGroupCheck* check : FChecks) Writer->WriteInteger(static_cast<int>(check->State()));
+        for (const TEcGroupCheck* check : FChecks.Living()) Writer->WriteInteger(static_cast<int>(check->State()));
         Writer->WriteListEnd();
       },
-      !FChecks.empty());
+      !FChecks.Empty());
 }
 
 void TEcCustomCheckGroup::ReadState(TReader* Reader) {
@@ -299,7 +318,7 @@ void TEcCustomCheckGroup::CMEnabledChanged(TMessage& Message) {
   TEcCustomGroupBox::CMEnabledChanged(Message);
   Repaint();
   const TLiveGuard alive(this);
-  for (std::size_t i = 0; alive && i < FChecks.size(); ++i) FChecks[i]->SetEnabled(Enabled());
+  if (alive) FChecks.ForEach([this](TEcGroupCheck* Check) { Check->SetEnabled(Enabled()); }, this);
 }
 
 // The items follow the group's font until an item font of their own is set.
@@ -317,8 +336,7 @@ void TEcCustomCheckGroup::CMTextChanged(TMessage& Message) {
 
 void TEcCustomCheckGroup::ItemFontChange(TObject*) {
   FItemFontSet = true;
-  ArrangeChecks();
-  Invalidate();
+  RearrangeChecks();
 }
 
 const TMetaClass* TEcCustomCheckGroup::StaticClass() {

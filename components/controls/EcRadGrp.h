@@ -12,6 +12,7 @@
 #include "components/controls/EcPanel.h"
 #include "components/controls/EcRadChk.h"
 #include "framework/core/Strings.h"
+#include "framework/core/WeakList.h"
 
 class TEcCustomCheckGroup;
 
@@ -31,7 +32,7 @@ protected:
   void KeyDown(int& Key, TShiftState Shift) override;
 
 private:
-  TEcCustomCheckGroup* FGroup;  // the group that made this item and frees it
+  TWeakRef<TEcCustomCheckGroup> FGroup;  // the group that made this item and frees it
   bool FInMouseUp = false;
 };
 
@@ -44,7 +45,7 @@ public:
 
   // The item control at an index; raises EListError outside the items.
   virtual TEcGroupCheck* GetItemCheck(int Index) const;
-  int ItemCount() const { return static_cast<int>(FChecks.size()); }
+  int ItemCount() const { return static_cast<int>(FChecks.Count()); }
   virtual bool GetItemChecked(int Index) const { return GetItemCheck(Index)->Checked(); }
   virtual void SetItemChecked(int Index, bool Value) { GetItemCheck(Index)->SetChecked(Value); }
   virtual bool GetItemEnabled(int Index) const { return GetItemCheck(Index)->Enabled(); }
@@ -119,6 +120,7 @@ protected:
   // Creates items at the end or frees the last ones.
   virtual void SetCheckCount(int Count);
   virtual void ArrangeChecks();
+  void RearrangeChecks();
   virtual void ItemsChanged();
 
   void DefineProperties(TFiler* Filer) override;
@@ -148,7 +150,8 @@ private:
   void StyleItem(TEcGroupCheck* Item);
 
   // The item check boxes, made and owned by the group.
-  std::vector<TEcGroupCheck*> FChecks;
+  // The items in order; one freed by a caller drops out by itself.
+  TWeakList<TEcGroupCheck> FChecks;
   std::unique_ptr<TFont> FItemFont;
   std::unique_ptr<TStringList> FItems;
   TEcIntegerList FPendingStates;

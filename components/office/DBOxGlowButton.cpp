@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "components/office/OxLiving.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/TypInfo.h"
 #include "framework/graphics/Resources.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "components/office/OxGlowButton.h"
-#include "components/office/OxLiving.h"
+#include "framework/core/LiveSteps.h"
 #include "components/office/OxMenuPainting.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxToolBar.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "components/office/OxLayoutSection.h"
-#include "components/office/OxLiving.h"
+#include "framework/core/LiveSteps.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxPaintUtils.h"
 #include "framework/controls/ControlProperties.h"

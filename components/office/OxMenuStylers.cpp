@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "components/office/OxAppearance.h"
-#include "components/office/OxLiving.h"
+#include "framework/core/LiveSteps.h"
 #include "components/office/OxMenus.h"
 #include "framework/graphics/Resources.h"
 

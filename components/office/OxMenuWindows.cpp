@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "components/office/OxLiving.h"
+#include "framework/core/LiveSteps.h"
 #include "components/office/OxMenus.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/SystemParameters.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "components/office/OxLiving.h"
+#include "framework/core/LiveSteps.h"
 #include "components/office/OxMenuPainting.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/MenuWindows.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "components/office/OxLiving.h"
+#include "framework/core/LiveSteps.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxQuickAccessToolBar.h"
 #include "components/office/OxToolBar.h"

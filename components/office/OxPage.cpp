@@ -6,7 +6,7 @@
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxGlowPaint.h"
-#include "components/office/OxLiving.h"
+#include "framework/core/LiveSteps.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxToolBar.h"
 #include "framework/controls/ControlProperties.h"

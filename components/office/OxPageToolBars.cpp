@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "components/office/OxLiving.h"
+#include "framework/core/LiveSteps.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxVistaButtons.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "components/office/OxDockPanel.h"
-#include "components/office/OxLiving.h"
+#include "framework/core/LiveSteps.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxToolBar.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "components/office/OxGlowButton.h"
-#include "components/office/OxLiving.h"
+#include "framework/core/LiveSteps.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxPager.h"
 #include "components/office/OxToolBar.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "components/office/OxGlowPaint.h"
-#include "components/office/OxLiving.h"
+#include "framework/core/LiveSteps.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxPager.h"
 #include "components/office/OxPaintUtils.h"

@@ -5,7 +5,7 @@
 
 #include "components/office/OxGDIP.h"
 #include "components/office/OxGlowButton.h"
-#include "components/office/OxLiving.h"
+#include "framework/core/LiveSteps.h"
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxToolBar.h"

@@ -3,7 +3,7 @@
 #include "components/office/DBOxGlowButton.h"
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxGlowMenuButton.h"
-#include "components/office/OxLiving.h"
+#include "framework/core/LiveSteps.h"
 #include "components/office/OxToolBarContainer.h"
 #include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/ControlProperties.h"

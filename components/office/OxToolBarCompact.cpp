@@ -10,7 +10,7 @@
 
 #include "components/office/OxCompactWindow.h"
 #include "components/office/OxGlowButton.h"
-#include "components/office/OxLiving.h"
+#include "framework/core/LiveSteps.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxToolBar.h"
 #include "framework/controls/Forms.h"

@@ -14,6 +14,7 @@
 #include "components/office/OxToolBarCustomizerItems.h"
 #include "framework/core/FileSystem.h"
 #include "framework/core/IniFiles.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/RFactorPath.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Streams.h"
@@ -228,12 +229,15 @@ TItemsByName ToolBarItems(const TOxCustomToolBar& ToolBar) {
 // that failed only gives the hold back.
 template <class Work>
 void WithLayoutHeld(TOxCustomToolBar& ToolBar, Work&& Apply) {
+  const TLiveGuard alive(&ToolBar);
   ToolBar.HoldLayout();
   {
-    const TScopeFailure drop([&ToolBar] { ToolBar.DropLayoutHold(); });
+    const TScopeFailure drop([&ToolBar, &alive] {
+      if (alive) ToolBar.DropLayoutHold();
+    });
     Apply();
   }
-  ToolBar.ReleaseLayout();
+  if (alive) ToolBar.ReleaseLayout();
 }
 
 int GlyphPositionOfFirstButton(const TOxCustomToolBar* ToolBar) {
@@ -319,31 +323,41 @@ void TOxToolBarCustomizer::GiveCommand(TControl* Item, int CommandID) const {
   button.SetCommandId(CommandID);
 }
 
-void TOxToolBarCustomizer::ReadItemProperties(const TLayoutSection& Layout, const String& Key, TControl* Item) const {
+// Each value set may reach the item's handlers (a resize, a change), which
+// may free the item or this customizer: the rest are then left.
+bool TOxToolBarCustomizer::ReadItemProperties(const TLayoutSection& Layout, const String& Key, TControl* Item) const {
   TCustomizerItem button(Item);
-  if (!button.IsButton()) return;
+  if (!button.IsButton()) return true;
   const TButtonProperties& allowed = *FButtonProperties;
   const bool toolBarButton = button.Kind() == TCustomizerItemKind::ikToolBarButton;
-  if (allowed.Glyph() && (toolBarButton || button.CustomizerFlag()))
-    button.SetImageIndex(Layout.ReadInteger(Key + ".ImageIndex", button.ImageIndex()));
-  if (allowed.Glyph() && toolBarButton)
-    button.SetForceImageIndex(Layout.ReadInteger(Key + ".ForceImageIndex", button.ForceImageIndex()) != 0);
-  if (allowed.Visible()) Item->SetVisible(Layout.ReadInteger(Key + ".Visible", Item->Visible()) != 0);
-  // Only 1 shows the caption; any other number hides it.
-  if (allowed.ShowCaption())
-    button.SetShowCaption(Layout.ReadInteger(Key + ".ShowCaption", button.ShowCaption()) == 1);
-  if (allowed.Caption()) Item->SetCaption(Layout.ReadString(Key + ".Caption", Item->Caption()));
-  if (allowed.Hint()) Item->SetHint(Layout.ReadString(Key + ".Hint", Item->Hint()));
+  const bool glyph = allowed.Glyph() && (toolBarButton || button.CustomizerFlag());
+  return StepsWhileAlive(
+      {this, Item},
+      {[&] { if (glyph) button.SetImageIndex(Layout.ReadInteger(Key + ".ImageIndex", button.ImageIndex())); },
+       [&] {
+         if (allowed.Glyph() && toolBarButton)
+           button.SetForceImageIndex(Layout.ReadInteger(Key + ".ForceImageIndex", button.ForceImageIndex()) != 0);
+       },
+       [&] { if (allowed.Visible()) Item->SetVisible(Layout.ReadInteger(Key + ".Visible", Item->Visible()) != 0); },
+       // Only 1 shows the caption; any other number hides it.
+       [&] {
+         if (allowed.ShowCaption())
+           button.SetShowCaption(Layout.ReadInteger(Key + ".ShowCaption", button.ShowCaption()) == 1);
+       },
+       [&] { if (allowed.Caption()) Item->SetCaption(Layout.ReadString(Key + ".Caption", Item->Caption())); },
+       [&] { if (allowed.Hint()) Item->SetHint(Layout.ReadString(Key + ".Hint", Item->Hint())); }});
 }
 
-void TOxToolBarCustomizer::ReadResetProperties(const TLayoutSection& Layout, const String& Key, TControl* Item) const {
+bool TOxToolBarCustomizer::ReadResetProperties(const TLayoutSection& Layout, const String& Key, TControl* Item) const {
   TCustomizerItem button(Item);
-  if (button.Kind() != TCustomizerItemKind::ikToolBarButton) return;
-  button.SetImageIndex(Layout.ReadInteger(Key + ".ImageIndex", button.ImageIndex()));
-  Item->SetVisible(Layout.ReadInteger(Key + ".Visible", Item->Visible()) != 0);
-  button.SetShowCaption(Layout.ReadInteger(Key + ".ShowCaption", button.ShowCaption()) == 1);
-  Item->SetCaption(Layout.ReadString(Key + ".Caption", Item->Caption()));
-  Item->SetHint(Layout.ReadString(Key + ".Hint", Item->Hint()));
+  if (button.Kind() != TCustomizerItemKind::ikToolBarButton) return true;
+  return StepsWhileAlive(
+      {this, Item},
+      {[&] { button.SetImageIndex(Layout.ReadInteger(Key + ".ImageIndex", button.ImageIndex())); },
+       [&] { Item->SetVisible(Layout.ReadInteger(Key + ".Visible", Item->Visible()) != 0); },
+       [&] { button.SetShowCaption(Layout.ReadInteger(Key + ".ShowCaption", button.ShowCaption()) == 1); },
+       [&] { Item->SetCaption(Layout.ReadString(Key + ".Caption", Item->Caption())); },
+       [&] { Item->SetHint(Layout.ReadString(Key + ".Hint", Item->Hint())); }});
 }
 
 void TOxToolBarCustomizer::OrderItems(const TDbgList<TControl>& Collected, int GlyphPosition,
@@ -398,6 +412,7 @@ void TOxToolBarCustomizer::LoadLayout() {
   const TLayoutSection layout = ReadLayoutSection(CustomizedSection());
   const TDialogSettings& settings = *FDialogSettings;
   if (settings.EditCaption()) FOxToolBar->SetCaption(layout.ReadString("ATBCaption", FOxToolBar->Caption()));
+  if (!alive || !FOxToolBar) return;
   const int glyphPosition = settings.EditGlyphPosition() ? layout.ReadInteger("GlyphPosition", 0) : 0;
   const int largeIcon = settings.LargeIcon() && FLargeImages ? layout.ReadInteger("LargeIcon", 0) : 0;
   const int count = ListedItemCount(layout);
@@ -407,7 +422,8 @@ void TOxToolBarCustomizer::LoadLayout() {
       for (TControl* item : FRemovedItems) removed.Add(item);
       TDbgList<TControl> collected;
       std::unordered_set<TControl*> taken;
-      for (int i = 0; i < count; ++i) {
+      const TLiveGuard barAlive(FOxToolBar);
+      for (int i = 0; i < count && alive && barAlive; ++i) {
         const String key = ItemKey(i);
         const String name = layout.ReadString(key, "");
         const String className = layout.ReadString(key + ".ClassName", "");
@@ -419,12 +435,12 @@ void TOxToolBarCustomizer::LoadLayout() {
         if (!item) item = CreateItem(className, name, layout.ReadInteger(key + ".CommandID", -1));
         if (!item) continue;
         onToolBar.Add(item);
-        ReadItemProperties(layout, key, item);
+        if (!ReadItemProperties(layout, key, item)) continue;
         collected.Add(item);
         taken.insert(item);
       }
-      OrderItems(collected, glyphPosition, true);
-      TakeOffAfter(collected.Count(), false);
+      if (alive && barAlive) OrderItems(collected, glyphPosition, true);
+      if (alive && barAlive) TakeOffAfter(collected.Count(), false);
     });
   }
   if (alive && FOxToolBar) ApplyIcons(largeIcon);
@@ -437,6 +453,7 @@ void TOxToolBarCustomizer::ResetLayout() {
   const TLiveGuard alive(this);
   const TLayoutSection layout = ReadLayoutSection(ResetSection());
   FOxToolBar->SetCaption(layout.ReadString("ATBCaption", FOxToolBar->Caption()));
+  if (!alive || !FOxToolBar) return;
   const int glyphPosition = layout.ReadInteger("GlyphPosition", 0);
   const int largeIcon = layout.ReadInteger("LargeIcon", 0);
   const int count = ListedItemCount(layout);
@@ -446,17 +463,17 @@ void TOxToolBarCustomizer::ResetLayout() {
       const TItemsByName onToolBar = ToolBarItems(*FOxToolBar);
       TDbgList<TControl> collected;
       std::unordered_set<TControl*> taken;
-      for (int i = 0; i < count; ++i) {
+      const TLiveGuard barAlive(FOxToolBar);
+      for (int i = 0; i < count && alive && barAlive; ++i) {
         const String key = ItemKey(i);
         if (layout.ReadString(key + ".ClassName", "").empty()) continue;
         const String name = layout.ReadString(key, "");
         TControl* item = name.empty() ? nullptr : onToolBar.Find(name);
         if (!item || !taken.insert(item).second) continue;
-        ReadResetProperties(layout, key, item);
-        collected.Add(item);
+        if (ReadResetProperties(layout, key, item)) collected.Add(item);
       }
-      OrderItems(collected, glyphPosition, false);
-      TakeOffAfter(collected.Count(), true);
+      if (alive && barAlive) OrderItems(collected, glyphPosition, false);
+      if (alive && barAlive) TakeOffAfter(collected.Count(), true);
     });
   }
   if (!alive) return;

@@ -280,8 +280,9 @@ private:
   TPoint DialogPosition(const TSize& Size) const;
   TControl* CreateItem(const String& ClassName, const String& Name, int CommandID);
   void GiveCommand(TControl* Item, int CommandID) const;
-  void ReadItemProperties(const TLayoutSection& Layout, const String& Key, TControl* Item) const;
-  void ReadResetProperties(const TLayoutSection& Layout, const String& Key, TControl* Item) const;
+  // Both answer whether this customizer and the item still live.
+  bool ReadItemProperties(const TLayoutSection& Layout, const String& Key, TControl* Item) const;
+  bool ReadResetProperties(const TLayoutSection& Layout, const String& Key, TControl* Item) const;
   void OrderItems(const TDbgList<TControl>& Collected, int GlyphPosition, bool GlyphToGlowButtons);
   // Takes every item after the Kept first ones off the toolbar: into the
   // removed list, or freed when the customizer made it and Free is set.

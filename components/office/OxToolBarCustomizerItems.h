@@ -39,6 +39,8 @@ public:
 
 private:
   TCustomizerItemKind FKind;
-  TOxCustomToolBarButton* FButton = nullptr;
-  TOxCustomGlowButton* FGlow = nullptr;
+  // Each setter may reach the item's handlers, which may free it: the
+  // others then read null and do nothing.
+  TWeakRef<TOxCustomToolBarButton> FButton;
+  TWeakRef<TOxCustomGlowButton> FGlow;
 };

@@ -6,7 +6,7 @@
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxFloatingWindow.h"
 #include "components/office/OxLayoutSection.h"
-#include "components/office/OxLiving.h"
+#include "framework/core/LiveSteps.h"
 #include "components/office/OxToolBar.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/MessageFilter.h"

@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "components/office/OxGlowButton.h"
-#include "components/office/OxLiving.h"
+#include "framework/core/LiveSteps.h"
 #include "components/office/OxToolBar.h"
 #include "framework/core/ScopeGuard.h"
 

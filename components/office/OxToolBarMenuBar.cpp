@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "components/office/OxLiving.h"
+#include "framework/core/LiveSteps.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxToolBar.h"

@@ -1,7 +1,7 @@
 // The option button and the option selector of the toolbar.
 #include <vector>
 
-#include "components/office/OxLiving.h"
+#include "framework/core/LiveSteps.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxToolBar.h"

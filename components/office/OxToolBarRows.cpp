@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "components/office/OxDockPanel.h"
-#include "components/office/OxLiving.h"
+#include "framework/core/LiveSteps.h"
 #include "components/office/OxToolBar.h"
 #include "framework/core/ScopeGuard.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "components/office/OxLiving.h"
+#include "framework/core/LiveSteps.h"
 #include "components/office/OxToolBarSchemes.h"
 
 TCustomOxToolBarStyler::TCustomOxToolBarStyler(TComponent* AOwner)

@@ -117,10 +117,12 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
   Screen->AddForm(this);
 }
 
+// An MDI child leaves its frame before OnDestroy: it counts as gone from
+// here on, so a frame freed by that handler must find it no longer listed.
 TCustomForm::~TCustomForm() {
   Destroying();
-  DoDestroy();
   if (FFormStyle == TFormStyle::fsMDIChild) TMDIClient::ChildDestroying(this);
+  DoDestroy();
   if (FModal) FModalResult = mrCancel;
   Screen->RemoveForm(this);
 }

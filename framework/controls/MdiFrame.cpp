@@ -156,19 +156,27 @@ TMDIClient::~TMDIClient() {
   Destroying();
   ClearWindowList();
   delete std::exchange(FButtons, nullptr).Get();
-  for (TChild& entry : FChildren) ReleaseChild(entry);
+  for (TChild& entry : FChildren) ReleaseChild(entry, entry.Form);
   FChildren.clear();
-  FZOrder.clear();
+  FZOrder.Clear();
 }
 
 TCustomForm* TMDIClient::Children(int Index) const {
-  if (Index < 0 || Index >= ChildCount()) ListIndexError(Index);
-  return FZOrder[Index];
+  const std::vector<TCustomForm*> order = FZOrder.Living();
+  if (Index < 0 || Index >= static_cast<int>(order.size())) ListIndexError(Index);
+  return order[Index];
 }
 
 TMDIClient::TChild* TMDIClient::Find(const TCustomForm* Child) {
-  auto at = std::find_if(FChildren.begin(), FChildren.end(), [Child](const TChild& E) { return E.Form == Child; });
+  auto at = std::find_if(FChildren.begin(), FChildren.end(), [Child](const TChild& E) { return E.Form.Names(Child); });
   return at == FChildren.end() ? nullptr : &*at;
+}
+
+std::vector<TCustomForm*> TMDIClient::Arrivals() const {
+  std::vector<TCustomForm*> children;
+  for (const TChild& entry : FChildren)
+    if (entry.Form) children.push_back(entry.Form);
+  return children;
 }
 
 void TMDIClient::FormStyleChanging(TCustomForm* Form, TFormStyle Value) {
@@ -185,13 +193,13 @@ void TMDIClient::FormStyleChanging(TCustomForm* Form, TFormStyle Value) {
 
 // The child lets go of the client: the client's link out of its window
 // procedure, and its window (which lives inside the client's) destroyed
-// before the client's is.
-void TMDIClient::ReleaseChild(TChild& Entry) {
-  TCustomForm* child = Entry.Form;
-  Entry.Hook->Unhook(&child->WindowProc);
-  if (!child->HandleAllocated()) return;
-  child->WindowHost()->Widget()->setParent(nullptr);
-  child->DestroyHandle();
+// before the client's is. Child is the entry's form, passed by the caller,
+// since a child that is being freed reads null through the entry's link.
+void TMDIClient::ReleaseChild(TChild& Entry, TCustomForm* Child) {
+  Entry.Hook->Unhook(Child ? &Child->WindowProc : nullptr);
+  if (!Child || !Child->HandleAllocated()) return;
+  Child->WindowHost()->Widget()->setParent(nullptr);
+  Child->DestroyHandle();
 }
 
 void TMDIClient::HostChild(TCustomForm* Child) {
@@ -212,7 +220,7 @@ void TMDIClient::AddChild(TCustomForm* Child) {
       ChildWndProc(Child, Previous, Message);
     });
     FChildren.push_back({Child, std::move(hook), Child->BoundsRect()});
-    FZOrder.push_back(Child);
+    FZOrder.Add(Child);
   }
   QWidget* widget = Child->WindowHost()->Widget();
   if (widget->parentWidget() != WindowHost()->Widget()) widget->setParent(WindowHost()->Widget());
@@ -231,10 +239,12 @@ void TMDIClient::ChildDestroying(TCustomForm* Child) {
 void TMDIClient::RemoveChild(TCustomForm* Child) {
   TChild* entry = Find(Child);
   if (!entry) return;
-  ReleaseChild(*entry);
-  std::erase_if(FChildren, [Child](const TChild& E) { return E.Form == Child; });
-  const bool wasMaximized = MaximizedChild() == Child;
-  std::erase(FZOrder, Child);
+  ReleaseChild(*entry, Child);
+  std::erase_if(FChildren, [Child](const TChild& E) { return E.Form.Names(Child); });
+  // A child that goes counts as gone already, so no walk of the living
+  // ones meets it: its own state tells.
+  const bool wasMaximized = Child->FWindowState == TWindowState::wsMaximized;
+  FZOrder.Remove(Child);
   if (FDragged.Names(Child)) {
     FDragged = nullptr;
     SetCaptureControl(nullptr);
@@ -242,8 +252,8 @@ void TMDIClient::RemoveChild(TCustomForm* Child) {
   if (FActive.Names(Child)) {
     FActive = nullptr;
     const TLiveGuard alive(this);
-    if (wasMaximized && !FZOrder.empty()) SetState(FZOrder.front(), TWindowState::wsMaximized);
-    if (alive && !FActive && !FZOrder.empty()) Activate(FZOrder.front());
+    if (wasMaximized && !FZOrder.Empty()) SetState(FZOrder.Living().front(), TWindowState::wsMaximized);
+    if (alive && !FActive && !FZOrder.Empty()) Activate(FZOrder.Living().front());
     if (!alive) return;
   }
   ChildrenChanged();
@@ -273,8 +283,8 @@ TCustomForm* TMDIClient::ActivateChild(TCustomForm* Child) {
 void TMDIClient::Activate(TCustomForm* Child) {
   if (!Find(Child) || FActive == Child) return;
   TCustomForm* old = std::exchange(FActive, Child);
-  std::erase(FZOrder, Child);
-  FZOrder.insert(FZOrder.begin(), Child);
+  FZOrder.Remove(Child);
+  FZOrder.Insert(0, Child);
   if (Child->HandleAllocated()) Child->WindowHost()->Widget()->raise();
   const TLiveGuard alive(this), oldAlive(old);
   const auto goesOn = [&] { return alive && FActive == Child; };
@@ -301,22 +311,24 @@ void TMDIClient::Activate(TCustomForm* Child) {
 }
 
 void TMDIClient::ActivateNext(bool Forward) {
-  if (FZOrder.size() < 2) return;
-  TCustomForm* active = FZOrder.front();
+  const std::vector<TCustomForm*> order = FZOrder.Living();
+  if (order.size() < 2) return;
+  TCustomForm* active = order.front();
   const TLiveGuard alive(this), activeAlive(active);
-  Activate(Forward ? FZOrder[1] : FZOrder.back());
+  Activate(Forward ? order[1] : order.back());
   if (!alive || !activeAlive) return;
   if (Forward) {
-    std::erase(FZOrder, active);
-    FZOrder.push_back(active);
+    FZOrder.Remove(active);
+    FZOrder.Add(active);
     if (active->HandleAllocated()) active->WindowHost()->Widget()->lower();
   }
 }
 
 TCustomForm* TMDIClient::MaximizedChild() const {
-  auto at = std::find_if(FZOrder.begin(), FZOrder.end(),
+  const std::vector<TCustomForm*> order = FZOrder.Living();
+  auto at = std::find_if(order.begin(), order.end(),
                          [](const TCustomForm* F) { return F->FWindowState == TWindowState::wsMaximized; });
-  return at == FZOrder.end() ? nullptr : *at;
+  return at == order.end() ? nullptr : *at;
 }
 
 void TMDIClient::SetChildState(TCustomForm* Child, TWindowState Value) {
@@ -332,7 +344,7 @@ void TMDIClient::SetChildState(TCustomForm* Child, TWindowState Value) {
   // active one hands activation to the next child that is not minimised.
   if (Value != TWindowState::wsMinimized) return client->Activate(Child);
   if (client->FActive != Child) return;
-  const auto& order = client->FZOrder;
+  const std::vector<TCustomForm*> order = client->FZOrder.Living();
   auto next = std::find_if(order.begin(), order.end(),
                            [](const TCustomForm* F) { return F->FWindowState != TWindowState::wsMinimized; });
   if (next != order.end()) client->Activate(*next);
@@ -370,8 +382,8 @@ void TMDIClient::PlaceChild(TCustomForm* Child) {
 // The children in the order they came, those in State only.
 std::vector<TCustomForm*> TMDIClient::ChildrenIn(TWindowState State) const {
   std::vector<TCustomForm*> children;
-  for (const TChild& entry : FChildren)
-    if (entry.Form->FWindowState == State) children.push_back(entry.Form);
+  for (TCustomForm* child : Arrivals())
+    if (child->FWindowState == State) children.push_back(child);
   return children;
 }
 
@@ -416,7 +428,8 @@ void TMDIClient::Arrange(const std::vector<TCustomForm*>& Shown, const std::func
 
 void TMDIClient::Cascade() {
   std::vector<TCustomForm*> shown;
-  for (auto it = FZOrder.rbegin(); it != FZOrder.rend(); ++it)
+  const std::vector<TCustomForm*> order = FZOrder.Living();
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
     if ((*it)->FWindowState != TWindowState::wsMinimized) shown.push_back(*it);
   const int count = static_cast<int>(shown.size());
   const int width = std::max(ClientWidth() - (count - 1) * kCaptionBottom, MDIIconWidth);
@@ -427,7 +440,7 @@ void TMDIClient::Cascade() {
 void TMDIClient::Tile(TTileMode Mode) {
   std::vector<TCustomForm*> shown;
   bool icons = false;
-  for (TCustomForm* child : FZOrder) {
+  for (TCustomForm* child : FZOrder.Living()) {
     if (child->FWindowState == TWindowState::wsMinimized) icons = true;
     else shown.push_back(child);
   }
@@ -454,9 +467,9 @@ void TMDIClient::Dispatch(TMessage& Message) {
       // made again: it is matched against the living children's own, never
       // read itself.
       const auto handle = reinterpret_cast<HWND>(Message.WParam);
-      for (const TChild& entry : FChildren)
-        if (handle && entry.Form->WindowHost() == handle) {
-          Activate(entry.Form);
+      for (TCustomForm* child : Arrivals())
+        if (handle && child->WindowHost() == handle) {
+          Activate(child);
           break;
         }
       Message.Result = 0;
@@ -468,10 +481,10 @@ void TMDIClient::Dispatch(TMessage& Message) {
       return;
     case WM_DESTROY:
       // The children's windows live inside this one.
-      for (TChild& entry : FChildren)
-        if (entry.Form->HandleAllocated()) {
-          entry.Form->WindowHost()->Widget()->setParent(nullptr);
-          entry.Form->DestroyHandle();
+      for (TCustomForm* child : Arrivals())
+        if (child->HandleAllocated()) {
+          child->WindowHost()->Widget()->setParent(nullptr);
+          child->DestroyHandle();
         }
       break;
     default: break;
@@ -503,7 +516,8 @@ void TMDIClient::RebuildWindowList() {
   const TLiveGuard alive(this);
   ClearWindowList();
   TMenuItem* menu = alive ? FFrame->WindowMenu() : nullptr;
-  if (!menu || FChildren.empty()) return;
+  const std::vector<TCustomForm*> children = Arrivals();
+  if (!menu || children.empty()) return;
   const TLiveGuard menuAlive(menu);
   const auto add = [this, menu](const String& Caption) {
     auto* item = new TMenuItem(menu);
@@ -514,17 +528,17 @@ void TMDIClient::RebuildWindowList() {
   };
   std::vector<TMenuItem*> items{add("-")};
   int number = 1;
-  for (const TChild& entry : FChildren) {
-    TMenuItem* item = add(Format("&%d %s", {number++, entry.Form->Caption()}));
-    item->SetTag(reinterpret_cast<std::intptr_t>(entry.Form->WindowHost()));
+  for (TCustomForm* child : children) {
+    TMenuItem* item = add(Format("&%d %s", {number++, child->Caption()}));
+    item->SetTag(reinterpret_cast<std::intptr_t>(child->WindowHost()));
     item->SetRadioItem(true);
-    item->SetChecked(entry.Form == ActiveChild());
+    item->SetChecked(child == ActiveChild());
     // The item keeps a link to its child, not the child's window: a child
     // gone, or its window made again, before the list is refreshed is
     // neither read nor missed.
-    item->OnClick = [client = TWeakRef<TMDIClient>(this), child = TWeakRef<TCustomForm>(entry.Form)](TObject*) {
-      if (client && child && child->HandleAllocated())
-        client->Perform(WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child->WindowHost()));
+    item->OnClick = [client = TWeakRef<TMDIClient>(this), listed = TWeakRef<TCustomForm>(child)](TObject*) {
+      if (client && listed && listed->HandleAllocated())
+        client->Perform(WM_MDIACTIVATE, reinterpret_cast<WPARAM>(listed->WindowHost()));
     };
     items.push_back(item);
   }

@@ -24,6 +24,7 @@
 #include "framework/controls/ControlsLayer.h"
 #include "framework/controls/Forms.h"
 #include "framework/core/EventChain.h"
+#include "framework/core/WeakList.h"
 
 // To the client: activate the child whose window WParam is (answers 0). To a
 // child: WParam is the child losing activation, LParam the one gaining it.
@@ -44,7 +45,7 @@ public:
   ~TMDIClient() override;
 
   TCustomForm* Frame() const { return FFrame; }
-  int ChildCount() const { return static_cast<int>(FZOrder.size()); }
+  int ChildCount() const { return static_cast<int>(FZOrder.Count()); }
   // Front to back.
   TCustomForm* Children(int Index) const;
   TCustomForm* ActiveChild() const { return FActive; }
@@ -84,9 +85,10 @@ protected:
 private:
   friend class TCustomForm;
   friend class TMDIButtons;
-  // Kept both ways by the children themselves (each leaves as it goes).
+  // Each child leaves as its freeing begins; a link that reads null is one
+  // freed some other way, passed over by every walk.
   struct TChild {
-    TCustomForm* Form;
+    TWeakRef<TCustomForm> Form;
     // The client's link in front of the child's window procedure: other
     // holders may hook the child before or after it and go in any order.
     std::unique_ptr<TEventChain<TMessage&>> Hook;
@@ -97,8 +99,10 @@ private:
 
   void AddChild(TCustomForm* Child);
   void RemoveChild(TCustomForm* Child);
-  void ReleaseChild(TChild& Entry);
+  void ReleaseChild(TChild& Entry, TCustomForm* Child);
   TChild* Find(const TCustomForm* Child);
+  // The living children in the order they came.
+  std::vector<TCustomForm*> Arrivals() const;
   void SetState(TCustomForm* Child, TWindowState Value);
   void PlaceChild(TCustomForm* Child);
   std::vector<TCustomForm*> ChildrenIn(TWindowState State) const;
@@ -119,8 +123,8 @@ private:
   bool FrameKnowsOf(const TCustomForm* Maximized) const;
 
   TCustomForm* FFrame;  // the form this client belongs to, which owns it
-  std::vector<TChild> FChildren;     // in the order they came
-  std::vector<TCustomForm*> FZOrder; // front first; kept like FChildren
+  std::vector<TChild> FChildren;      // in the order they came
+  TWeakList<TCustomForm> FZOrder;     // front first
   TWeakRef<TCustomForm> FActive;
   std::vector<TWeakRef<TMenuItem>> FListItems;
   TWeakRef<TMDIButtons> FButtons;

@@ -79,15 +79,22 @@ std::vector<TLiveGuard> GuardsOf(const std::vector<T*>& Objects) {
   return guards;
 }
 
-// Calls Call for each object of the list as it stands now that still lives
-// when its turn comes (a call may free others, or add some, which are left
-// out); with a Holder, the walk stops as soon as the holder is gone.
+// Calls Call(Index, Object) for each object of the list as it stands now
+// that still lives when its turn comes, with its place in that list (a call
+// may free others, or add some, which are left out); with a Holder, the walk
+// stops as soon as the holder is gone.
 template <typename T, typename F>
-void ForEachLiving(std::vector<T*> Objects, F Call, const TObject* Holder = nullptr) {
+void ForEachLivingAt(std::vector<T*> Objects, F Call, const TObject* Holder = nullptr) {
   const TLiveGuard holder(Holder);
   const std::vector<TLiveGuard> alive = GuardsOf(Objects);
   for (std::size_t i = 0; i < Objects.size() && (!Holder || holder); ++i)
-    if (alive[i]) Call(Objects[i]);
+    if (alive[i]) Call(i, Objects[i]);
+}
+
+// ForEachLivingAt for a call that needs no place.
+template <typename T, typename F>
+void ForEachLiving(std::vector<T*> Objects, F Call, const TObject* Holder = nullptr) {
+  ForEachLivingAt(std::move(Objects), [&Call](std::size_t, T* Object) { Call(Object); }, Holder);
 }
 
 // A pointer from one object to another it does not own: it reads null as

@@ -173,6 +173,21 @@ void RebuildOnChange(TControl* Control, const TFree& Free) {
 
 TObject* SecondItem(TControl* Control) { return static_cast<TEcCheckGroup*>(Control)->GetItemCheck(1); }
 
+TObject* FirstItem(TControl* Control) { return static_cast<TEcCheckGroup*>(Control)->GetItemCheck(0); }
+
+// Once the group has three columns, its first item's resize handler frees
+// Victim (the group when null): laying the items out again sets each one's
+// bounds, then its looks.
+void FreeOnFirstItemResize(TControl* Control, const TFree& Free, bool TheItem) {
+  auto* group = static_cast<TEcCheckGroup*>(Control);
+  TEcGroupCheck* item = group->GetItemCheck(0);
+  item->OnResize = [group, item, Free, TheItem](TObject*) {
+    if (group->Columns() == 3) Free(TheItem ? static_cast<TControl*>(item) : group);
+  };
+}
+
+void ThreeColumns(TControl* Control) { static_cast<TEcCheckGroup*>(Control)->SetColumns(3); }
+
 void ClickSecondItem(TControl* Control) { GuiTest::Click(static_cast<TEcCheckGroup*>(Control)->GetItemCheck(1)); }
 
 void SpaceOnSecondItem(TControl* Control) {
@@ -346,6 +361,12 @@ const TCase kCases[] = {
        };
      },
      nullptr, ClickSecondItem},
+    {"check group freed by its first item's resize handler as its columns change", ThreeItems,
+     [](TControl* Control, const TFree& Free) { FreeOnFirstItemResize(Control, Free, false); }, nullptr,
+     ThreeColumns},
+    {"check group item freed by its own resize handler as the columns change", ThreeItems,
+     [](TControl* Control, const TFree& Free) { FreeOnFirstItemResize(Control, Free, true); }, FirstItem,
+     ThreeColumns},
     {"page control freed by its change handler, tab clicked", ThreePages, FreeOnPageChange, nullptr,
      [](TControl* Control) {
        auto* pages = static_cast<TEcPageControl*>(Control);

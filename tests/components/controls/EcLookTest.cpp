@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "components/controls/EcCommon.h"
 #include "components/controls/EcEdit.h"
 #include "components/controls/EcPageCtrl.h"
 #include "components/controls/EcPanel.h"
+#include "components/controls/EcRadGrp.h"
 #include "components/controls/EcStatus.h"
 #include "components/controls/EcTabButtons.h"
 #include "framework/controls/Forms.h"
@@ -192,6 +194,38 @@ TEST_P(EcLookOnScreen, AStatusBarShowsItsPanesItsGripAndItsSimpleText) {
     });
     const TXImage underGrip = Look(User, bar, "statusbar-pane-under-grip");
     EXPECT_EQ(MarksLost(panes, underGrip, grip), 0) << "the grip whole over the pane that reaches under it";
+  });
+}
+
+// A check group of three items in one column, then in two: each item's
+// caption shows where the item lies, the third heading the second column.
+TEST_P(EcLookOnScreen, ACheckGroupShowsItsItemsInItsColumns) {
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 380, 160);
+  auto* group = new TEcCheckGroup(&form);
+  group->SetBounds(10, 10, 340, 110);
+  group->SetCaption("Recording");
+  group->SetParent(&form);
+  for (const char* caption : {"Record replays", "Record hotlaps", "Save all replay sessions"})
+    group->Items()->Add(caption);
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(&form));
+    const auto places = [&] {
+      std::vector<TRect> items;
+      User.Gui([&] {
+        for (int i = 0; i < group->ItemCount(); ++i) items.push_back(group->GetItemCheck(i)->BoundsRect());
+      });
+      return items;
+    };
+    const TXImage one = Look(User, group, "checkgroup-one-column");
+    for (const TRect& item : places()) EXPECT_GT(CountIn(one, item, clBtnText), 10) << "each caption shows";
+    User.Gui([&] { group->SetColumns(2); });
+    const std::vector<TRect> items = places();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[2].Top, items[0].Top) << "the third item heads the second column";
+    EXPECT_GE(items[2].Left, items[0].Right) << "beside the first column";
+    const TXImage two = Look(User, group, "checkgroup-two-columns");
+    for (const TRect& item : items) EXPECT_GT(CountIn(two, item, clBtnText), 10) << "each caption shows";
   });
 }
 

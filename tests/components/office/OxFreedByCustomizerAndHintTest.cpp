@@ -94,8 +94,42 @@ TCallOut LayoutCallOut(const std::string& Name, bool Applied, void (*Act)(TOxToo
           }};
 }
 
+// A layout that gives the first button a caption it shows and a hint sets
+// them one after another as it is applied; the button's resize as its
+// caption shows may free it, the customizer or the toolbar.
+TCallOut ItemValuesCallOut(const std::string& Name, bool Applied, void (*Act)(TOxToolBarCustomizer*)) {
+  return {"a button's OnResize as " + Name, [Applied, Act](TScene& S) {
+            TOxToolBar* bar = S.ToolBar();
+            TOxToolBarCustomizer* customizer = Customizer(S, bar);
+            TControl* open = bar->GetItem(0);
+            open->SetName("Open");
+            bar->GetItem(1)->SetName("Save");
+            customizer->SetName("Custom");
+            customizer->SaveOriginalLayout();
+            TIniFile file(customizer->FileName());
+            file.EraseSection("Custom");
+            file.WriteInteger("Custom", "ToolBarItemCount", 2);
+            for (const char* name : {"Open", "Save"}) {
+              const String key = name == String("Open") ? "Name0" : "Name1";
+              file.WriteString("Custom", key, name);
+              file.WriteString("Custom", key + ".ClassName", "OXTOOLBARBUTTON");
+              file.WriteInteger("Custom", key + ".ShowCaption", 1);
+              file.WriteString("Custom", key + ".Caption", String(name) + " the mod's folder");
+              file.WriteString("Custom", key + ".Hint", name);
+            }
+            if (Applied) customizer->LoadLayout();
+            S.Show();
+            return TCallOutSetUp{{{"the button", open}, {"the customizer", customizer}, {"its toolbar", bar}},
+                                 [open](TNotifyEvent Free) { open->OnResize = std::move(Free); },
+                                 [customizer, Act] { Act(customizer); }};
+          }};
+}
+
 std::vector<TCallOut> CallOuts() {
   return {
+      ItemValuesCallOut("a layout's values are applied", false, [](TOxToolBarCustomizer* C) { C->LoadLayout(); }),
+      ItemValuesCallOut("a reset puts the designed values back", true,
+                        [](TOxToolBarCustomizer* C) { C->ResetLayout(); }),
       LayoutCallOut("a customized layout is applied", false, [](TOxToolBarCustomizer* C) { C->LoadLayout(); }),
       LayoutCallOut("a reset puts back what a layout took off", true,
                     [](TOxToolBarCustomizer* C) { C->ResetLayout(); }),

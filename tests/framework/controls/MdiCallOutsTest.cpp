@@ -139,4 +139,42 @@ TEST(MdiCallOuts, AChildsHandlerMayFreeAnyChildOrTheFrame) {
                           {"the frame", [](TMdiScene&) -> TObject* { return nullptr; }}});
 }
 
+// A child going away hands activation on (and a maximised one its state):
+// the handlers that fire meanwhile, the going child's own OnDestroy among
+// them, may free another child or the frame.
+std::vector<TActionOn<TMdiScene>> ChildGoingActions(int Going) {
+  const auto free = [Going](TMdiScene& S) { delete S.Children[Going]; };
+  return {{"freeing the child", Nothing, free},
+          {"freeing the maximised child", [Going](TMdiScene& S) { Maximise(S.Children[Going]); }, free},
+          {"closing the child to free it",
+           [Going](TMdiScene& S) {
+             S.Children[Going]->OnClose = [](TObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+           },
+           [Going](TMdiScene& S) {
+             S.Children[Going]->Close();
+             GuiTest::ProcessEvents();
+           }}};
+}
+
+std::vector<TVictimOf<TMdiScene>> OtherThan(int Going) {
+  std::vector<TVictimOf<TMdiScene>> victims;
+  for (int i = 0; i < 3; ++i)
+    if (i != Going)
+      victims.push_back({"child " + std::string(1, static_cast<char>('A' + i)),
+                         [i](TMdiScene& S) -> TObject* { return S.Children[i]; }});
+  victims.push_back({"the frame", [](TMdiScene&) -> TObject* { return nullptr; }});
+  return victims;
+}
+
+TEST(MdiCallOuts, AChildOrTheFrameFreedWhileOneOfThemGoes) {
+  const std::vector<THandlerOn<TMdiScene>> handlers{OnEveryChild("OnDestroy", &TCustomForm::OnDestroy),
+                                                    OnEveryChild("OnActivate", &TCustomForm::OnActivate),
+                                                    OnEveryChild("OnDeactivate", &TCustomForm::OnDeactivate),
+                                                    OnEveryChild("OnResize", &TCustomForm::OnResize)};
+  for (const int going : {0, 2}) {
+    SCOPED_TRACE(going == 2 ? "the active child goes" : "an inactive child goes");
+    WalkFreeing<TMdiScene>(ChildGoingActions(going), handlers, OtherThan(going));
+  }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/core/Classes.h"
+#include "framework/core/CoreLayer.h"
 
 // Runs Steps in turn while every one of Objects lives (a null one is left
 // out); answers whether they all still live.
