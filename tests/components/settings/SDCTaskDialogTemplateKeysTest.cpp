@@ -186,3 +186,30 @@ TEST(SDCCustomTaskDialogKeysOnScreen, TabReachesEveryControlAndTheArrowsStayInTh
   });
   EXPECT_EQ(pressed, 300);
 }
+
+// A command link takes the keys of a button: with the focus on it, Space
+// clicks it as it is let go, and Return clicks it; a press of Space alone
+// leaves the dialog open.
+TEST(SDCCustomTaskDialogKeysOnScreen, SpaceAndReturnClickTheFocusedCommandLink) {
+  const TSDCTaskDialogButton links[] = {{300, "Save"}, {301, "Discard"}};
+  for (const char* key : {"space", "Return"}) {
+    SCOPED_TRACE(key);
+    TSDCTaskDialogConfig config = TitledConfig(key, TDF_USE_COMMAND_LINKS, TDCBF_CANCEL_BUTTON);
+    config.Buttons = links;
+    config.ButtonCount = 2;
+    const int pressed = PressedByUser(config, [&](TXDriver& User, TCustomForm* Form) {
+      std::vector<TWinControl*> built;
+      User.Gui([&] { built = AsDialog(Form)->CustomButtons(); });
+      ASSERT_TRUE(User.WaitFor([&] { return FocusedNow(User) == built[0]; }, 5000)) << "the first focus";
+      ASSERT_EQ(FocusAfter(User, "Tab"), built[1]);
+      User.KeyDown(key);
+      if (std::string(key) == "space")
+        EXPECT_FALSE(User.WaitFor([&] { return !User.WindowTitled(key).has_value(); }, 500))
+            << "the press alone clicks nothing";
+      User.KeyUp(key);
+      // A key that clicked nothing leaves the dialog open: Escape ends it.
+      if (!User.WaitFor([&] { return !User.WindowTitled(key).has_value(); }, 5000)) User.Key("Escape");
+    });
+    EXPECT_EQ(pressed, 301);
+  }
+}
