@@ -61,14 +61,6 @@ void PointAtButtons(std::vector<TSDCTaskDialogButton>& Entries, const std::vecto
   Count = static_cast<unsigned>(Entries.size());
 }
 
-// The caller's width for the dialog, kept within the screen's work area: a
-// wider window would put its buttons off the screen, and a huge one its
-// pixels past the memory.
-int WithinWorkArea(unsigned Width) {
-  const unsigned area = static_cast<unsigned>(std::max(Screen->WorkAreaRect().Width(), 1));
-  return static_cast<int>(std::min(Width, area));
-}
-
 // The record's icons by element, each with the flag that makes it a custom
 // icon (a TIcon*) rather than a stock id.
 struct TIconField {
@@ -377,13 +369,30 @@ TRect TSDCCustomTaskDialog::UncountedFrame() const {
   return Rect(side, GetSystemMetrics(SM_CYCAPTION) + bottom, side, bottom);
 }
 
+// A dialog not shown yet opens at the centre of the screen, on the primary
+// monitor, when its position asks for that; else the monitor is the one
+// nearest its centre.
+TRect TSDCCustomTaskDialog::WorkArea() const {
+  const bool centred = Position() == TPosition::poScreenCenter || Position() == TPosition::poDesktopCenter;
+  if (!Visible() && centred) return Screen->WorkAreaRect();
+  const TRect bounds = BoundsRect();
+  return Screen->MonitorFromPoint({(bounds.Left + bounds.Right) / 2, (bounds.Top + bounds.Bottom) / 2}).WorkareaRect;
+}
+
 TRect TSDCCustomTaskDialog::WorkAreaWithin() const {
-  const TRect area = Screen->WorkAreaRect(), frame = UncountedFrame();
+  const TRect area = WorkArea(), frame = UncountedFrame();
   return Rect(area.Left + frame.Left, area.Top + frame.Top, area.Right - frame.Right, area.Bottom - frame.Bottom);
 }
 
 int TSDCCustomTaskDialog::WidestClientWidth() const {
   return std::max(WorkAreaWithin().Width() - (Width() - ClientWidth()), 1);
+}
+
+// A wider window would put its buttons off the screen, and a huge one its
+// pixels past the memory.
+int TSDCCustomTaskDialog::WithinWorkArea(unsigned Width) const {
+  const unsigned area = static_cast<unsigned>(std::max(WorkArea().Width(), 1));
+  return static_cast<int>(std::min(Width, area));
 }
 
 int TSDCCustomTaskDialog::TallestClientHeight() const {

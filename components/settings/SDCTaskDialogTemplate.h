@@ -123,8 +123,10 @@ private:
   // Both answer the x left of the buttons built.
   int BuildCommonButtons(int X);
   int BuildCustomButtons(int X);
-  // The widest client area of a window the screen's work area holds.
+  // The widest client area of a window the work area holds.
   int WidestClientWidth() const;
+  // The caller's width for the dialog, kept within the work area.
+  int WithinWorkArea(unsigned Width) const;
   // Lays the push buttons out in rows between Left and the right edge.
   void PlaceButtonRows(int Left);
   void BuildCommandLinks();
@@ -145,10 +147,13 @@ private:
   static void FocusNext(const std::vector<TWinControl*>& Controls, const TWinControl* From, bool Forward);
   void PressReturn();
   void PressEscape();
-  // Keeps the whole dialog on the screen's work area: moved into it, and no
-  // taller than it (see LayoutVertically).
+  // Keeps the whole dialog on its monitor's work area: moved into it, and
+  // no taller than it (see LayoutVertically).
   void KeepOnWorkArea();
-  // The tallest client area of a window the screen's work area holds.
+  // The work area of the monitor the dialog stands on or, not shown yet,
+  // opens on.
+  TRect WorkArea() const;
+  // The tallest client area of a window the work area holds.
   int TallestClientHeight() const;
   // The room of the frame round the form its bounds do not count, by side.
   TRect UncountedFrame() const;
