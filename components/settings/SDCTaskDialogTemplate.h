@@ -22,6 +22,7 @@
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/ImageControl.h"
+#include "framework/controls/StdCtrls.h"
 #include "framework/core/OwnedPart.h"
 
 class TSDCCustomTaskDialog : public TForm {
@@ -29,6 +30,8 @@ public:
   static constexpr int Margin = 10;
   static constexpr int VerticalGap = 13;
   static constexpr int ButtonGap = 5;
+  // What an arrow of the scroll bar scrolls; a turn of the wheel, three times that.
+  static constexpr int ScrollLine = 15;
 
   explicit TSDCCustomTaskDialog(TComponent* AOwner);
   ~TSDCCustomTaskDialog() override;
@@ -73,6 +76,9 @@ public:
   TPanel* ExpandedAreaPanel() const { return FExpandedPanel; }
   TSDCTaskLinkLabel* ExpandedInformationLabel() const { return FExpandedLabel; }
   TSDCHiTimer* Timer() const { return FTimer; }
+  // Shown while the texts and choices above the bottom panel do not fit
+  // the work area's height: it scrolls them under the panel.
+  TScrollBar* ScrollBar() const { return FScrollBar; }
   // Push buttons or command links, in the record's order.
   std::vector<TWinControl*> CustomButtons() const { return LivingOf(FCustomButtons); }
   // From left to right.
@@ -101,6 +107,11 @@ protected:
   void CMDialogKey(TMessage& Message) override;
   // The form, then a grey frame around the client area.
   void Paint() override;
+  // The control the focus went to is scrolled into view.
+  void CMFocusChanged(TMessage& Message) override;
+  // The wheel scrolls what the scroll bar scrolls.
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
   // Kept on the work area once placed.
   void DoShow() override;
 
@@ -176,6 +187,15 @@ private:
   void LayoutHorizontally();
   void LayoutVertically();
   void LayoutTexts(int TextLeft, int TextWidth);
+  // The controls above the bottom panel, which scroll under it.
+  std::vector<TControl*> ScrolledControls() const;
+  // Moves the scrolled controls up by the scroll offset, kept within Hidden
+  // (how much of them the panels cover), and shows the scroll bar for it.
+  void PlaceScrolledPart(int Hidden);
+  void ScrollTo(int Offset);
+  // The panels and the scroll bar over the scrolled controls, raised only
+  // where one of those was made after them.
+  void KeepOverScrolledPart();
   // The right edge of the expand button and the verification box, where
   // shown (0 for neither): they share the push buttons' rows.
   int CheckControlsRight() const;
@@ -219,6 +239,11 @@ private:
   int FTextWidth = 0;
   // The height the push buttons' rows below the first add to the bottom panel.
   int FExtraRowsHeight = 0;
+  // How far the controls above the bottom panel are scrolled, and the room
+  // the scroll bar takes from the command links and radio buttons beside it
+  // (0 while it is hidden).
+  int FScrollOffset = 0;
+  int FScrollRoom = 0;
   std::uint32_t FStartTick = 0;
   int FPressedId = IDCANCEL;
   // The id of the button whose click closed the dialog last.
@@ -244,6 +269,7 @@ private:
   TOwnedPart<TPanel> FExpandedPanel;
   TOwnedPart<TSDCTaskLinkLabel> FExpandedLabel;
   TOwnedPart<TSDCHiTimer> FTimer;
+  TOwnedPart<TScrollBar> FScrollBar;
 
   template <class T>
   using TBuilt = std::vector<TWeakRef<T>>;

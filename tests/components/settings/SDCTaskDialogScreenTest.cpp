@@ -149,3 +149,71 @@ TEST(SDCCustomTaskDialogMonitors, TheDialogKeepsToTheWorkAreaOfItsOwnMonitor) {
   const testing_support::ScopedEnv platform("QT_QPA_PLATFORM", "offscreen:configfile=" + configFile);
   EXPECT_EXIT(std::_Exit(RunMonitorRows(MonitorRows())),      ::testing::ExitedWithCode(0), "");
 }
+
+namespace {
+
+// More command links than the screen's height holds.
+struct TManyLinks {
+  std::vector<std::string> Captions;
+  std::vector<TSDCTaskDialogButton> Links;
+  explicit TManyLinks(int Count) {
+    for (int i = 0; i < Count; ++i) Captions.push_back("Choice " + std::to_string(i));
+    for (int i = 0; i < Count; ++i) Links.push_back({500 + i, Captions[i].c_str()});
+  }
+};
+
+// The scroll bar the dialog shows, none while it shows none.
+TControl* ShownScrollBar(TCustomForm* Form) {
+  for (int i = 0; i < Form->ControlCount(); ++i)
+    if (auto* bar = dynamic_cast<TScrollBar*>(Form->Controls(i)); bar && bar->Visible()) return bar;
+  return nullptr;
+}
+
+// The X button numbers of the wheel's turns.
+constexpr unsigned kWheelDown = 5;
+
+}  // namespace
+
+// A dialog with more command links than the screen's height holds: the user
+// brings the last one into view with the pointer alone, turning the wheel
+// over the links or clicking the dialog's scroll bar, and clicks it.
+TEST(SDCCustomTaskDialogOnScreen, ThePointerReachesEveryLinkOfADialogTallerThanTheScreen) {
+  const TManyLinks many(30);
+  for (const bool wheel : {true, false}) {
+    const char* title = wheel ? "Tall, by the wheel" : "Tall, by the scroll bar";
+    SCOPED_TRACE(title);
+    TSDCTaskDialogConfig config = TitledConfig(title, TDF_USE_COMMAND_LINKS, TDCBF_CANCEL_BUTTON);
+    config.Buttons = many.Links.data();
+    config.ButtonCount = static_cast<unsigned>(many.Links.size());
+    const int pressed = PressedByUser(config, [&](TXDriver& User, TCustomForm* Form) {
+      auto* dialog = static_cast<TSDCCustomTaskDialog*>(Form);
+      TControl *first = nullptr, *last = nullptr, *bar = nullptr;
+      User.Gui([&] {
+        first = dialog->CustomButtons().front();
+        last = dialog->CustomButtons().back();
+        bar = ShownScrollBar(dialog);
+      });
+      const auto lastInView = [&] {
+        return last->Top() >= 0 && last->BoundsRect().Bottom <= dialog->BottomPanel()->Top();
+      };
+      EXPECT_FALSE(User.WaitForGui(lastInView, 100)) << "the last link lies out of view at first";
+      if (!wheel && !bar) ADD_FAILURE() << "the dialog shows no scroll bar";
+      if (wheel || !bar) User.MoveTo(User.ScreenPoint(first));
+      for (int turn = 0; turn < 60 && !User.WaitForGui(lastInView, 50); ++turn) {
+        if (wheel || !bar) {
+          User.FakeButton(kWheelDown, true);
+          User.FakeButton(kWheelDown, false);
+        } else {
+          // The scroll bar's track above its lower arrow: a page down.
+          TRect track;
+          User.Gui([&] { track = bar->ClientRect(); });
+          User.Click(User.ScreenPoint(bar, {track.Width() / 2, track.Height() - track.Width() - 4}));
+        }
+      }
+      User.Click(last);
+      // A click that missed leaves the dialog open: Escape ends it.
+      if (!User.WaitFor([&] { return !User.WindowTitled(title).has_value(); }, 5000)) User.Key("Escape");
+    });
+    EXPECT_EQ(pressed, 529);
+  }
+}
