@@ -164,7 +164,9 @@ void TSDCCustomTaskDialog::MakeParts() {
     bar->SetParent(this);
     bar->SetVisible(false);
     bar->SetSmallChange(ScrollLine);
-    bar->OnChange = [this](TObject*) { ScrollTo(FScrollBar->Position()); };
+    bar->OnChange = [this](TObject*) {
+      if (!FPlacingScrollBar) ScrollTo(FScrollBar->Position());
+    };
     return bar;
   });
   FTimer.MakeWith([this] {
@@ -719,59 +721,6 @@ void TSDCCustomTaskDialog::LayoutVertically() {
   KeepOnWorkArea();
 }
 
-std::vector<TControl*> TSDCCustomTaskDialog::ScrolledControls() const {
-  std::vector<TControl*> controls = {FMainImage, FMainInstruction, FContent, FProgressBar};
-  if (!HasFlag(TDF_EXPAND_FOOTER_AREA)) controls.push_back(FExpandedLabel);
-  for (TSDCRadioButton* radio : LivingOf(FRadioButtons)) controls.push_back(radio);
-  if (UsesCommandLinks())
-    for (TWinControl* link : LivingOf(FCustomButtons)) controls.push_back(link);
-  return controls;
-}
-
-// The scroll bar stands at the right edge beside the scrolled controls; the
-// command links and radio buttons, which reach nearer that edge than its
-// width, make room for it (the texts keep their width, and their wrapping).
-void TSDCCustomTaskDialog::PlaceScrolledPart(int Hidden) {
-  FScrollOffset = std::clamp(FScrollOffset, 0, Hidden);
-  for (TControl* control : ScrolledControls()) control->SetTop(control->Top() - FScrollOffset);
-  const int room = Hidden > 0 ? GetSystemMetrics(SM_CXVSCROLL) + ButtonGap - Margin + 1 : 0;
-  if (room != FScrollRoom) {
-    FScrollRoom = room;
-    LayoutHorizontally();
-  }
-  TScrollBar* bar = FScrollBar;
-  if (Hidden > 0) {
-    const int shown = FBottomPanel->Top();
-    const int width = GetSystemMetrics(SM_CXVSCROLL);
-    bar->SetBounds(ClientWidth() - 1 - width, 1, width, std::max(shown - 1, 0));
-    bar->SetParams(FScrollOffset, 0, shown + Hidden - 1);
-    bar->SetPageSize(shown);
-    bar->SetLargeChange(std::max(shown - ScrollLine, ScrollLine));
-    KeepOverScrolledPart();
-  }
-  bar->SetVisible(Hidden > 0);
-}
-
-void TSDCCustomTaskDialog::ScrollTo(int Offset) {
-  if (Offset == FScrollOffset) return;
-  FScrollOffset = Offset;
-  LayoutVertically();
-}
-
-void TSDCCustomTaskDialog::KeepOverScrolledPart() {
-  const std::vector<TControl*> scrolled = ScrolledControls();
-  int topmost = -1;
-  for (int i = 0; i < ControlCount(); ++i)
-    if (std::find(scrolled.begin(), scrolled.end(), Controls(i)) != scrolled.end()) topmost = i;
-  const std::initializer_list<TControl*> over = {FBottomPanel, FFooterPanel, FExpandedPanel, FScrollBar};
-  for (int i = 0; i < topmost; ++i)
-    if (std::find(over.begin(), over.end(), Controls(i)) != over.end()) {
-      Controls(i)->BringToFront();
-      --i;
-      --topmost;
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Events
 
@@ -834,34 +783,6 @@ void TSDCCustomTaskDialog::DoShow() {
   const TLiveGuard alive(this);
   TForm::DoShow();
   if (alive) KeepOnWorkArea();
-}
-
-// A handler of the focus change may free the dialog. A control above the
-// panels' top or under them comes into view, its top first.
-void TSDCCustomTaskDialog::CMFocusChanged(TMessage& Message) {
-  const TLiveGuard alive(this);
-  TForm::CMFocusChanged(Message);
-  TControl* focused = alive ? FocusedControl() : nullptr;
-  if (!focused || !FScrollBar->Visible()) return;
-  const std::vector<TControl*> scrolled = ScrolledControls();
-  if (std::find(scrolled.begin(), scrolled.end(), focused) == scrolled.end()) return;
-  const int below = focused->BoundsRect().Bottom - FBottomPanel->Top();
-  const int shift = focused->Top() < 0 ? focused->Top() : std::clamp(below, 0, focused->Top());
-  if (shift != 0) ScrollTo(FScrollOffset + shift);
-}
-
-bool TSDCCustomTaskDialog::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
-  if (TForm::DoMouseWheelDown(Shift, MousePos)) return true;
-  if (!FScrollBar->Visible()) return false;
-  FScrollBar->SetPosition(FScrollOffset + 3 * ScrollLine);
-  return true;
-}
-
-bool TSDCCustomTaskDialog::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
-  if (TForm::DoMouseWheelUp(Shift, MousePos)) return true;
-  if (!FScrollBar->Visible()) return false;
-  FScrollBar->SetPosition(FScrollOffset - 3 * ScrollLine);
-  return true;
 }
 
 void TSDCCustomTaskDialog::Paint() {

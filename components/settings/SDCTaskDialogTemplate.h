@@ -193,6 +193,9 @@ private:
   // (how much of them the panels cover), and shows the scroll bar for it.
   void PlaceScrolledPart(int Hidden);
   void ScrollTo(int Offset);
+  // Scrolls by turns of the wheel (down when positive); false while
+  // nothing scrolls.
+  bool ScrollByWheel(int Turns);
   // The panels and the scroll bar over the scrolled controls, raised only
   // where one of those was made after them.
   void KeepOverScrolledPart();
@@ -244,6 +247,7 @@ private:
   // (0 while it is hidden).
   int FScrollOffset = 0;
   int FScrollRoom = 0;
+  bool FPlacingScrollBar = false;
   std::uint32_t FStartTick = 0;
   int FPressedId = IDCANCEL;
   // The id of the button whose click closed the dialog last.
