@@ -711,9 +711,11 @@ void TSDCCustomTaskDialog::LayoutVertically() {
   // Taller than the work area holds: the texts and choices above the bottom
   // panel give up the height that lacks, the panels moving up over them, so
   // that the buttons stay on the screen, and they scroll in the room left;
-  // the footers below the buttons lose what still lacks.
+  // the footers below the buttons lose what still lacks. The panels then
+  // reach over the frame's last row as well, where the scrolled controls
+  // would show through.
   const int tallest = TallestClientHeight();
-  const int rise = std::clamp(y + 1 - tallest, 0, FBottomPanel->Top());
+  const int rise = std::clamp(y - tallest, 0, FBottomPanel->Top());
   for (TPanel* panel : std::initializer_list<TPanel*>{FBottomPanel, FFooterPanel, FExpandedPanel})
     panel->SetTop(panel->Top() - rise);
   SetClientHeight(std::min(y + 1, tallest));
