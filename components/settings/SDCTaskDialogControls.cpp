@@ -214,6 +214,21 @@ void TSDCCommandLinkButton::MouseUp(TMouseButton Button, TShiftState Shift, int 
   if (alive && Button == TMouseButton::mbLeft) SetHotAndPressed(FHot, false);
 }
 
+void TSDCCommandLinkButton::KeyDown(int& Key, TShiftState Shift) {
+  const TLiveGuard alive(this);
+  TCustomControl::KeyDown(Key, Shift);
+  if (alive && Key == VK_SPACE) SetHotAndPressed(FHot, true);
+}
+
+// The click's handler may free the link.
+void TSDCCommandLinkButton::KeyUp(int& Key, TShiftState Shift) {
+  const TLiveGuard alive(this);
+  TCustomControl::KeyUp(Key, Shift);
+  if (!alive || Key != VK_SPACE || !FPressed) return;
+  SetHotAndPressed(FHot, false);
+  Click();
+}
+
 // Into the device context the message brings: during a paint that is what
 // the paint draws on, and the link's own canvas cannot paint there too.
 void TSDCCommandLinkButton::WMEraseBkgnd(TMessage& Message) {
@@ -241,7 +256,9 @@ bool TSDCCommandLinkButton::ShowsSelection() const {
   return FSelected && !dynamic_cast<const TSDCCommandLinkButton*>(FocusedControl());
 }
 
+// A press of Space ends with the focus: its release elsewhere clicks nothing.
 void TSDCCommandLinkButton::CMFocusChanged(TMessage& Message) {
+  if (FPressed && !Focused()) FPressed = false;
   Invalidate();
   TCustomControl::CMFocusChanged(Message);
 }

@@ -53,6 +53,10 @@ protected:
   void CMMouseLeave(TMessage& Message) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // Space pressed on the focused link presses it, and let go clicks it, as
+  // on a push button.
+  void KeyDown(int& Key, TShiftState Shift) override;
+  void KeyUp(int& Key, TShiftState Shift) override;
   void WMEraseBkgnd(TMessage& Message) override;
   // The accelerator of the caption clicks the link, while the user can
   // choose it (shown and enabled).

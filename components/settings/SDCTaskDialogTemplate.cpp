@@ -61,14 +61,6 @@ void PointAtButtons(std::vector<TSDCTaskDialogButton>& Entries, const std::vecto
   Count = static_cast<unsigned>(Entries.size());
 }
 
-// The caller's width for the dialog, kept within the screen's work area: a
-// wider window would put its buttons off the screen, and a huge one its
-// pixels past the memory.
-int WithinWorkArea(unsigned Width) {
-  const unsigned area = static_cast<unsigned>(std::max(Screen->WorkAreaRect().Width(), 1));
-  return static_cast<int>(std::min(Width, area));
-}
-
 // The record's icons by element, each with the flag that makes it a custom
 // icon (a TIcon*) rather than a stock id.
 struct TIconField {
@@ -166,6 +158,17 @@ void TSDCCustomTaskDialog::MakeParts() {
   // On the form from the start: joining it later changes the font and
   // re-wraps the text at the width measured in the old one.
   FExpandedLabel.MakeWith([this] { return NewLabel(this); });
+  FScrollBar.MakeWith([this] {
+    auto* bar = new TScrollBar(this);
+    bar->SetKind(TScrollBarKind::sbVertical);
+    bar->SetParent(this);
+    bar->SetVisible(false);
+    bar->SetSmallChange(ScrollLine);
+    bar->OnChange = [this](TObject*) {
+      if (!FPlacingScrollBar) ScrollTo(FScrollBar->Position());
+    };
+    return bar;
+  });
   FTimer.MakeWith([this] {
     auto* timer = new TSDCHiTimer(this, 1);
     timer->SetOnTimer([this](TObject* Sender) { TimerTick(Sender); });
@@ -274,6 +277,7 @@ int TSDCCustomTaskDialog::SelectedRadioId() const {
 void TSDCCustomTaskDialog::BuildDialog() {
   const TLiveGuard alive(this);
   const unsigned build = ++FBuilds;
+  FScrollOffset = 0;
   NotifyConstructed();
   if (Interrupted(this, alive, build)) return;
   ApplyWindowSettings();
@@ -377,13 +381,30 @@ TRect TSDCCustomTaskDialog::UncountedFrame() const {
   return Rect(side, GetSystemMetrics(SM_CYCAPTION) + bottom, side, bottom);
 }
 
+// A dialog not shown yet opens at the centre of the screen, on the primary
+// monitor, when its position asks for that; else the monitor is the one
+// nearest its centre.
+TRect TSDCCustomTaskDialog::WorkArea() const {
+  const bool centred = Position() == TPosition::poScreenCenter || Position() == TPosition::poDesktopCenter;
+  if (!Visible() && centred) return Screen->WorkAreaRect();
+  const TRect bounds = BoundsRect();
+  return Screen->MonitorFromPoint({(bounds.Left + bounds.Right) / 2, (bounds.Top + bounds.Bottom) / 2}).WorkareaRect;
+}
+
 TRect TSDCCustomTaskDialog::WorkAreaWithin() const {
-  const TRect area = Screen->WorkAreaRect(), frame = UncountedFrame();
+  const TRect area = WorkArea(), frame = UncountedFrame();
   return Rect(area.Left + frame.Left, area.Top + frame.Top, area.Right - frame.Right, area.Bottom - frame.Bottom);
 }
 
 int TSDCCustomTaskDialog::WidestClientWidth() const {
   return std::max(WorkAreaWithin().Width() - (Width() - ClientWidth()), 1);
+}
+
+// A wider window would put its buttons off the screen, and a huge one its
+// pixels past the memory.
+int TSDCCustomTaskDialog::WithinWorkArea(unsigned Width) const {
+  const unsigned area = static_cast<unsigned>(std::max(WorkArea().Width(), 1));
+  return static_cast<int>(std::min(Width, area));
 }
 
 int TSDCCustomTaskDialog::TallestClientHeight() const {
@@ -611,10 +632,10 @@ void TSDCCustomTaskDialog::LayoutHorizontally() {
   }
   LayoutTexts(FTextLeft + Margin, FTextWidth - Margin);
   for (TSDCRadioButton* radio : LivingOf(FRadioButtons))
-    radio->SetBounds(FTextLeft + Margin + 8, radio->Top(), FTextWidth - Margin - 8, radio->Height());
+    radio->SetBounds(FTextLeft + Margin + 8, radio->Top(), FTextWidth - Margin - 8 - FScrollRoom, radio->Height());
   if (UsesCommandLinks())
     for (TWinControl* link : LivingOf(FCustomButtons))
-      link->SetBounds(FTextLeft + Margin, link->Top(), FTextWidth - Margin, link->Height());
+      link->SetBounds(FTextLeft + Margin, link->Top(), FTextWidth - Margin - FScrollRoom, link->Height());
   for (TPanel* panel : std::initializer_list<TPanel*>{FBottomPanel, FFooterPanel, FExpandedPanel})
     panel->SetBounds(1, panel->Top(), width - 2, panel->Height());
   const int footerWidth = FFooterPanel->ClientWidth() - 2 * Margin;
@@ -689,17 +710,16 @@ void TSDCCustomTaskDialog::LayoutVertically() {
   }
   // Taller than the work area holds: the texts and choices above the bottom
   // panel give up the height that lacks, the panels moving up over them, so
-  // that the buttons stay on the screen; the footers below the buttons lose
-  // what still lacks.
+  // that the buttons stay on the screen, and they scroll in the room left;
+  // the footers below the buttons lose what still lacks. The panels then
+  // reach over the frame's last row as well, where the scrolled controls
+  // would show through.
   const int tallest = TallestClientHeight();
-  if (const int lacking = y + 1 - tallest; lacking > 0) {
-    const int rise = std::min(lacking, FBottomPanel->Top());
-    for (TPanel* panel : std::initializer_list<TPanel*>{FBottomPanel, FFooterPanel, FExpandedPanel}) {
-      panel->SetTop(panel->Top() - rise);
-      panel->BringToFront();
-    }
-  }
+  const int rise = std::clamp(y - tallest, 0, FBottomPanel->Top());
+  for (TPanel* panel : std::initializer_list<TPanel*>{FBottomPanel, FFooterPanel, FExpandedPanel})
+    panel->SetTop(panel->Top() - rise);
   SetClientHeight(std::min(y + 1, tallest));
+  PlaceScrolledPart(rise);
   KeepOnWorkArea();
 }
 

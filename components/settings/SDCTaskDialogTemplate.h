@@ -22,6 +22,7 @@
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/ImageControl.h"
+#include "framework/controls/StdCtrls.h"
 #include "framework/core/OwnedPart.h"
 
 class TSDCCustomTaskDialog : public TForm {
@@ -29,6 +30,8 @@ public:
   static constexpr int Margin = 10;
   static constexpr int VerticalGap = 13;
   static constexpr int ButtonGap = 5;
+  // What an arrow of the scroll bar scrolls; a turn of the wheel, three times that.
+  static constexpr int ScrollLine = 15;
 
   explicit TSDCCustomTaskDialog(TComponent* AOwner);
   ~TSDCCustomTaskDialog() override;
@@ -73,6 +76,9 @@ public:
   TPanel* ExpandedAreaPanel() const { return FExpandedPanel; }
   TSDCTaskLinkLabel* ExpandedInformationLabel() const { return FExpandedLabel; }
   TSDCHiTimer* Timer() const { return FTimer; }
+  // Shown while the texts and choices above the bottom panel do not fit
+  // the work area's height: it scrolls them under the panel.
+  TScrollBar* ScrollBar() const { return FScrollBar; }
   // Push buttons or command links, in the record's order.
   std::vector<TWinControl*> CustomButtons() const { return LivingOf(FCustomButtons); }
   // From left to right.
@@ -101,6 +107,11 @@ protected:
   void CMDialogKey(TMessage& Message) override;
   // The form, then a grey frame around the client area.
   void Paint() override;
+  // The control the focus went to is scrolled into view.
+  void CMFocusChanged(TMessage& Message) override;
+  // The wheel scrolls what the scroll bar scrolls.
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
   // Kept on the work area once placed.
   void DoShow() override;
 
@@ -123,8 +134,10 @@ private:
   // Both answer the x left of the buttons built.
   int BuildCommonButtons(int X);
   int BuildCustomButtons(int X);
-  // The widest client area of a window the screen's work area holds.
+  // The widest client area of a window the work area holds.
   int WidestClientWidth() const;
+  // The caller's width for the dialog, kept within the work area.
+  int WithinWorkArea(unsigned Width) const;
   // Lays the push buttons out in rows between Left and the right edge.
   void PlaceButtonRows(int Left);
   void BuildCommandLinks();
@@ -145,10 +158,13 @@ private:
   static void FocusNext(const std::vector<TWinControl*>& Controls, const TWinControl* From, bool Forward);
   void PressReturn();
   void PressEscape();
-  // Keeps the whole dialog on the screen's work area: moved into it, and no
-  // taller than it (see LayoutVertically).
+  // Keeps the whole dialog on its monitor's work area: moved into it, and
+  // no taller than it (see LayoutVertically).
   void KeepOnWorkArea();
-  // The tallest client area of a window the screen's work area holds.
+  // The work area of the monitor the dialog stands on or, not shown yet,
+  // opens on.
+  TRect WorkArea() const;
+  // The tallest client area of a window the work area holds.
   int TallestClientHeight() const;
   // The room of the frame round the form its bounds do not count, by side.
   TRect UncountedFrame() const;
@@ -171,6 +187,18 @@ private:
   void LayoutHorizontally();
   void LayoutVertically();
   void LayoutTexts(int TextLeft, int TextWidth);
+  // The controls above the bottom panel, which scroll under it.
+  std::vector<TControl*> ScrolledControls() const;
+  // Moves the scrolled controls up by the scroll offset, kept within Hidden
+  // (how much of them the panels cover), and shows the scroll bar for it.
+  void PlaceScrolledPart(int Hidden);
+  void ScrollTo(int Offset);
+  // Scrolls by turns of the wheel (down when positive); false while
+  // nothing scrolls.
+  bool ScrollByWheel(int Turns);
+  // The panels and the scroll bar over the scrolled controls, raised only
+  // where one of those was made after them.
+  void KeepOverScrolledPart();
   // The right edge of the expand button and the verification box, where
   // shown (0 for neither): they share the push buttons' rows.
   int CheckControlsRight() const;
@@ -214,6 +242,12 @@ private:
   int FTextWidth = 0;
   // The height the push buttons' rows below the first add to the bottom panel.
   int FExtraRowsHeight = 0;
+  // How far the controls above the bottom panel are scrolled, and the room
+  // the scroll bar takes from the command links and radio buttons beside it
+  // (0 while it is hidden).
+  int FScrollOffset = 0;
+  int FScrollRoom = 0;
+  bool FPlacingScrollBar = false;
   std::uint32_t FStartTick = 0;
   int FPressedId = IDCANCEL;
   // The id of the button whose click closed the dialog last.
@@ -239,6 +273,7 @@ private:
   TOwnedPart<TPanel> FExpandedPanel;
   TOwnedPart<TSDCTaskLinkLabel> FExpandedLabel;
   TOwnedPart<TSDCHiTimer> FTimer;
+  TOwnedPart<TScrollBar> FScrollBar;
 
   template <class T>
   using TBuilt = std::vector<TWeakRef<T>>;

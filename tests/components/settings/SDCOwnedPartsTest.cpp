@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "components/settings/SDCCont.h"
@@ -81,9 +82,9 @@ TComponent* BuiltDialog() {
   return dialog;
 }
 
-// Shown, told every message that reaches a part, laid out again by a
-// navigation to the same page, the expand button and the verification
-// clicked, and closed.
+// Shown, told every message that reaches a part, made taller than the
+// screen and scrolled, laid out again by a navigation to the same page, the
+// expand button and the verification clicked, and closed.
 void DriveTheDialog(TComponent* Holder) {
   auto* dialog = static_cast<TSDCCustomTaskDialog*>(Holder);
   dialog->Show();
@@ -91,6 +92,11 @@ void DriveTheDialog(TComponent* Holder) {
   HWND window = dialog->Handle();
   SendMessage(window, TDM_SET_PROGRESS_BAR_RANGE, 0, MakeLParam(0, 100));
   SendMessage(window, TDM_SET_PROGRESS_BAR_POS, 40);
+  // Taller than the screen, it scrolls, by the wheel too.
+  std::string tall;
+  for (int i = 0; i < 200; ++i) tall += "Line\n";
+  SendMessage(window, TDM_SET_ELEMENT_TEXT, TDE_CONTENT, reinterpret_cast<LPARAM>(tall.c_str()));
+  GuiTest::Wheel(dialog->ContentLabel(), -120);
   for (WPARAM element : {TDE_CONTENT, TDE_EXPANDED_INFORMATION, TDE_FOOTER, TDE_MAIN_INSTRUCTION})
     SendMessage(window, TDM_SET_ELEMENT_TEXT, element, reinterpret_cast<LPARAM>("Changed"));
   SendMessage(window, TDM_UPDATE_ICON, TDIE_ICON_MAIN, TD_ICON_ERROR);
@@ -168,6 +174,7 @@ std::vector<TOwnedPartRow> OwnedParts() {
       DialogPart("task dialog's verification", [](D* Dialog) { return Dialog->VerificationCheckBox(); }),
       DialogPart("task dialog's expand button", [](D* Dialog) { return Dialog->ExpandButton(); }),
       DialogPart("task dialog's footer panel", [](D* Dialog) { return Dialog->FooterPanel(); }),
+      DialogPart("task dialog's scroll bar", [](D* Dialog) { return Dialog->ScrollBar(); }),
       DialogPart("task dialog's footer label", [](D* Dialog) { return Dialog->FooterLabel(); }),
       DialogPart("task dialog's footer image", [](D* Dialog) { return Dialog->FooterImage(); }),
       DialogPart("task dialog's expanded area", [](D* Dialog) { return Dialog->ExpandedAreaPanel(); }),

@@ -186,3 +186,74 @@ TEST(SDCCustomTaskDialogKeysOnScreen, TabReachesEveryControlAndTheArrowsStayInTh
   });
   EXPECT_EQ(pressed, 300);
 }
+
+// A command link takes the keys of a button: with the focus on it, Space
+// clicks it as it is let go, and Return clicks it; a press of Space alone
+// leaves the dialog open.
+TEST(SDCCustomTaskDialogKeysOnScreen, SpaceAndReturnClickTheFocusedCommandLink) {
+  const TSDCTaskDialogButton links[] = {{300, "Save"}, {301, "Discard"}};
+  for (const char* key : {"space", "Return"}) {
+    SCOPED_TRACE(key);
+    TSDCTaskDialogConfig config = TitledConfig(key, TDF_USE_COMMAND_LINKS, TDCBF_CANCEL_BUTTON);
+    config.Buttons = links;
+    config.ButtonCount = 2;
+    const int pressed = PressedByUser(config, [&](TXDriver& User, TCustomForm* Form) {
+      std::vector<TWinControl*> built;
+      User.Gui([&] { built = AsDialog(Form)->CustomButtons(); });
+      ASSERT_TRUE(User.WaitFor([&] { return FocusedNow(User) == built[0]; }, 5000)) << "the first focus";
+      ASSERT_EQ(FocusAfter(User, "Tab"), built[1]);
+      User.KeyDown(key);
+      if (std::string(key) == "space")
+        EXPECT_FALSE(User.WaitFor([&] { return !User.WindowTitled(key).has_value(); }, 500))
+            << "the press alone clicks nothing";
+      User.KeyUp(key);
+      // A key that clicked nothing leaves the dialog open: Escape ends it.
+      if (!User.WaitFor([&] { return !User.WindowTitled(key).has_value(); }, 5000)) User.Key("Escape");
+    });
+    EXPECT_EQ(pressed, 301);
+  }
+}
+
+namespace {
+
+// More command links than the screen's height holds.
+struct TManyLinks {
+  std::vector<std::string> Captions;
+  std::vector<TSDCTaskDialogButton> Links;
+  explicit TManyLinks(int Count) {
+    for (int i = 0; i < Count; ++i) Captions.push_back("Choice " + std::to_string(i));
+    for (int i = 0; i < Count; ++i) Links.push_back({500 + i, Captions[i].c_str()});
+  }
+};
+
+const TColor kLinkFocusFrame = RGB(151, 234, 255);
+
+}  // namespace
+
+// In a dialog taller than the screen, Tab takes the focus only to a link
+// the user then sees: the focus frame of each link Tab reaches shows on the
+// screen, none of them lying hidden under the buttons' panel or past the
+// window's edge.
+TEST(SDCCustomTaskDialogKeysOnScreen, EveryLinkTabReachesInATallDialogShowsOnTheScreen) {
+  const TManyLinks many(30);
+  TSDCTaskDialogConfig config = TitledConfig("Tall with links", TDF_USE_COMMAND_LINKS, TDCBF_CANCEL_BUTTON);
+  config.Buttons = many.Links.data();
+  config.ButtonCount = static_cast<unsigned>(many.Links.size());
+  PressedByUser(config, [&](TXDriver& User, TCustomForm* Form) {
+    std::vector<TWinControl*> links;
+    User.Gui([&] { links = AsDialog(Form)->CustomButtons(); });
+    ASSERT_TRUE(User.WaitFor([&] { return FocusedNow(User) == links[0]; }, 5000)) << "the first focus";
+    std::vector<int> unseen;
+    for (std::size_t i = 1; i < links.size(); ++i) {
+      TWinControl* focused = FocusAfter(User, "Tab");
+      if (focused != links[i]) {
+        ADD_FAILURE() << "Tab went to another control than link " << i;
+        break;
+      }
+      if (!User.WaitFor([&] { return OnScreen(User, focused).Count(kLinkFocusFrame) > 0; }, 2000))
+        unseen.push_back(static_cast<int>(i));
+    }
+    EXPECT_TRUE(unseen.empty()) << unseen.size() << " links took the focus unseen, the first " << unseen.front();
+    User.Key("Escape");
+  });
+}

@@ -1123,8 +1123,8 @@ int NavigateOnNext(HWND Window, unsigned Notification, WPARAM WParam, LPARAM, st
 }  // namespace
 
 // However large a page, a text or the expanded information makes it, the
-// dialog lies on the screen, title bar and all, and the user clicks its
-// buttons: the first page, or the page a navigation built.
+// dialog lies on the work area of its monitor, title bar and all, and the
+// user clicks its buttons: the first page, or the page a navigation built.
 TEST(SDCCustomTaskDialogOnScreen, TheDialogStaysOnTheScreenWithItsButtonsToClick) {
   const std::string tall = Lines(120);
   TWidePage wide;
@@ -1161,12 +1161,24 @@ TEST(SDCCustomTaskDialogOnScreen, TheDialogStaysOnTheScreenWithItsButtonsToClick
         User.Click(nextButton);
         ASSERT_TRUE(User.WaitFor([&] { return User.WindowTitled(shownTitle).has_value(); }));
       }
+      // The work area of the monitor the dialog stands on, as the program
+      // finds it.
+      const auto workArea = [&] {
+        TRect area;
+        User.Gui([&] {
+          const TRect bounds = dialog->BoundsRect();
+          area = Screen->MonitorFromPoint({(bounds.Left + bounds.Right) / 2, (bounds.Top + bounds.Bottom) / 2})
+                     .WorkareaRect;
+        });
+        return area;
+      };
       TRect within, shown;
       EXPECT_TRUE(User.WaitFor([&] {
         const std::optional<TXWindow> window = User.WindowTitled(shownTitle);
         shown = window ? WithFrame(User, *window) : TRect{};
-        return window && IntersectRect(within, shown, User.ScreenRect()) && within == shown;
-      })) << "the dialog and its title bar lie on the screen: " << shown.Left << "," << shown.Top << " "
+        return window && IntersectRect(within, shown, workArea()) && within == shown &&
+               IntersectRect(within, shown, User.ScreenRect()) && within == shown;
+      })) << "the dialog and its title bar lie on its monitor's work area: " << shown.Left << "," << shown.Top << " "
           << shown.Width() << "x" << shown.Height();
       TControl* cancel = nullptr;
       User.Gui([&] { cancel = dialog->CommonButtons().at(0); });
