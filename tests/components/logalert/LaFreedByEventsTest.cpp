@@ -1,8 +1,8 @@
 // The log-and-alert set's events that are not a control's input handlers: a
-// label's notice of its parent's colour; a label's data consumer as it takes
-// a provider, makes its extensions and hears the provider's changes; a
-// label's hot-track colours before and after a change; a desktop alert's
-// colours and place. Each handler may free what fires it, or what holds
+// label's notice of its parent's colour; an animator's resize as it fits
+// its images; a label's data consumer as it takes a provider, makes its
+// extensions and hears the provider's changes; a label's hot-track colours before and after a
+// change; a desktop alert's colours and place. Each handler may free what fires it, or what holds
 // that, or the form, set its own event to another or clear it while it
 // runs; the operation that fired it ends and the program goes on without
 // reading what was freed.
@@ -13,9 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "components/logalert/LaBmpAnimator.h"
 #include "components/logalert/LaDataProviderConsumer.h"
 #include "components/logalert/LaDesktopAlert.h"
 #include "components/logalert/LaLabel.h"
+#include "framework/graphics/Bitmaps.h"
+#include "framework/graphics/ImgList.h"
 #include "support/CallOutWalk.h"
 #include "tests/components/logalert/LaDataProviderFixture.h"
 
@@ -95,9 +98,26 @@ TCallOut ParentColorCallOut() {
           }};
 }
 
+// An animator sized to its images: its OnResize runs inside the sizing.
+TCallOut AnimatorResizeCallOut() {
+  return {"an animator's OnResize as it sizes itself to its images", [](TLabelScene& S) {
+            auto* animator = S.Nested<TLaBmpAnimator>();
+            auto* images = new TImageList(S.Form.get());
+            images->SetWidth(32);
+            images->SetHeight(32);
+            TBitmap frame(32, 32);
+            images->Add(&frame, nullptr);
+            animator->SetImages(images);
+            return TCallOutSetUp{ControlAndHolders(animator),
+                                 [animator](TNotifyEvent Free) { animator->OnResize = std::move(Free); },
+                                 [animator] { animator->SetAutoSize(true); }};
+          }};
+}
+
 std::vector<TCallOut> CallOuts() {
   std::vector<TCallOut> callOuts = {
       ParentColorCallOut(),
+      AnimatorResizeCallOut(),
       ConsumerEvent<TLaConsumerChangeEvent>("OnConsumerChanging", &TLaDataConsumer::OnConsumerChanging, false,
                                             TakeTheProvider),
       ConsumerEvent<TLaConsumerChangeEvent>("OnConsumerChanged", &TLaDataConsumer::OnConsumerChanged, false,
