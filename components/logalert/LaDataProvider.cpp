@@ -28,13 +28,35 @@ const TMetaClass* TExtensibleInterfacedPersistent::StaticClass() {
   return &Class;
 }
 
+TAggregatedPersistent::TAggregatedPersistent(TExtensibleInterfacedPersistent* Controller) : FController(Controller) {}
+
+IInterface* TAggregatedPersistent::Controller() const {
+  TExtensibleInterfacedPersistent* controller = FController;
+  return controller ? static_cast<IInterface*>(controller) : nullptr;
+}
+
+int TAggregatedPersistent::QueryInterface(const TGUID& IID, void** Obj) {
+  if (IInterface* controller = Controller()) return controller->QueryInterface(IID, Obj);
+  return FindOwnInterface(IID, Obj) ? S_OK : E_NOINTERFACE;
+}
+
+// Without a controller nothing counts: whoever kept the object frees it.
+int TAggregatedPersistent::_AddRef() {
+  IInterface* controller = Controller();
+  return controller ? controller->_AddRef() : -1;
+}
+
+int TAggregatedPersistent::_Release() {
+  IInterface* controller = Controller();
+  return controller ? controller->_Release() : -1;
+}
+
 bool TAggregatedPersistent::FindOwnInterface(const TGUID&, void**) { return false; }
 
-TAggregatedPersistentEx::TAggregatedPersistentEx(TExtensibleInterfacedPersistent* Owner)
-    : TAggregatedPersistent(static_cast<IInterface*>(Owner)), FOwner(Owner), FOwnerAlive(Owner) {}
-
+// An extension made while its owner went (a handler its making reached
+// freed the owner) goes without telling the owner.
 TAggregatedPersistentEx::~TAggregatedPersistentEx() {
-  if (FOwnerAlive) FOwner->ForgetExtension(this);
+  if (TExtensibleInterfacedPersistent* owner = Owner()) owner->ForgetExtension(this);
 }
 
 TExtensibleInterfacedPersistent::~TExtensibleInterfacedPersistent() {

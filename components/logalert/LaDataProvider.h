@@ -40,22 +40,29 @@ void ReportChange(TLaLiveRef<ILaDataProvider> Provider, TLaDataChangeReason Reas
   if (Provider) Provider->AfterChange(Reason, after);
 }
 
-// An object aggregated into a controller: its IInterface operations are the
-// controller's.
+// An object aggregated into a controller, the extensible object it extends:
+// its IInterface operations are the controller's. The controller usually
+// frees it, but one kept by whoever made it (made while its controller went,
+// or never joined to it) may outlive it: it then has no controller, answers
+// its own interfaces only and counts no references.
 class TAggregatedPersistent : public TPersistent, public virtual IInterface {
   VORNAXIS_CLASS_INFO
 
 public:
-  explicit TAggregatedPersistent(IInterface* Controller) : FController(Controller) {}
-  int QueryInterface(const TGUID& IID, void** Obj) override { return FController->QueryInterface(IID, Obj); }
-  int _AddRef() override { return FController->_AddRef(); }
-  int _Release() override { return FController->_Release(); }
+  explicit TAggregatedPersistent(TExtensibleInterfacedPersistent* Controller);
+  int QueryInterface(const TGUID& IID, void** Obj) override;
+  int _AddRef() override;
+  int _Release() override;
   // The object's own interfaces only, never the controller's.
   virtual bool FindOwnInterface(const TGUID& IID, void** Obj);
-  IInterface* Controller() const { return FController; }
+  // Null once the controller is gone.
+  IInterface* Controller() const;
+
+protected:
+  TExtensibleInterfacedPersistent* ControllerObject() const { return FController; }
 
 private:
-  IInterface* FController;  // no reference
+  TWeakRef<TExtensibleInterfacedPersistent> FController;  // no reference
 };
 
 // An extension of an extensible object. It joins its owner's extensions when
@@ -64,15 +71,10 @@ class TAggregatedPersistentEx : public TAggregatedPersistent {
   VORNAXIS_CLASS_INFO
 
 public:
-  explicit TAggregatedPersistentEx(TExtensibleInterfacedPersistent* Owner);
+  using TAggregatedPersistent::TAggregatedPersistent;
   ~TAggregatedPersistentEx() override;
-  TExtensibleInterfacedPersistent* Owner() const { return FOwner; }
-
-private:
-  TExtensibleInterfacedPersistent* FOwner;  // the object extended, which frees this (no reference)
-  // An extension made while its owner goes (a handler its making reached
-  // freed the owner) is freed without telling the owner.
-  TLiveGuard FOwnerAlive;
+  // The object extended (its controller), which frees this; null once gone.
+  TExtensibleInterfacedPersistent* Owner() const { return ControllerObject(); }
 };
 
 // The base of items, item lists, contexts, context lists and consumers.

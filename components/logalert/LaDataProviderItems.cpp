@@ -91,7 +91,7 @@ TLaDataItemRef LaItemLink(ILaDataItem* Item) {
 int TLaDataItemAggregatedObject::QueryInterface(const TGUID& IID, void** Obj) {
   if (FindOwnInterface(IID, Obj)) return S_OK;
   if (IsEqualGUID(IID, ILaDataInheritable::IID)) return E_NOINTERFACE;
-  return Controller()->QueryInterface(IID, Obj);
+  return TAggregatedPersistent::QueryInterface(IID, Obj);
 }
 
 TLaDataItemRef TLaDataItemAggregatedObject::ItemIntf() const { return LiveSupports<ILaDataItem>(Controller()); }
@@ -110,7 +110,10 @@ TLaBaseDataItems* TLaDataItemsAggregatedObject::ItemsObject() const {
   return items;
 }
 
-TLaLiveRef<ILaDataProvider> TLaDataItemsAggregatedObject::Provider() const { return ItemsObject()->OwningProvider(); }
+// A list gone leaves its extension no provider to report to.
+TLaLiveRef<ILaDataProvider> TLaDataItemsAggregatedObject::Provider() const {
+  return Owner() ? ItemsObject()->OwningProvider() : nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // TLaBaseDataItem

@@ -312,17 +312,21 @@ TLaCustomDesktopAlertStyleHandler* TLaDesktopAlert::NewStyleHandler() const {
   return new TLaCenterGrowAlertStyleHandler(FAlertWindow);
 }
 
-// A window on show in the old stack moves to the new one.
+// A window on show in the old stack moves to the new one; then the place
+// takes the new stack's position. The old stack moves the windows left in
+// it, and the new one those it holds, whose window procedures may free this
+// alert, its window or either stack; the place reports its change, whose
+// handler may too.
 void TLaDesktopAlert::SetAlertStack(TLaDesktopAlertStack* Value) {
   TLaDesktopAlertStack* old = Stack();
   if (!ReferTo(this, FAlertStack, Value)) return;
-  if (Value) FLocation->SetPosition(Value->Position());
-  if (!FAlertWindow || !old->Holds(FAlertWindow) || old == Stack()) return;
-  // The old stack moves the windows left in it, whose window procedures may
-  // free this alert or its window.
   const TLiveGuard alive(this);
-  old->Remove(FAlertWindow);
-  if (alive && FAlertWindow) Stack()->Add(FAlertWindow);
+  if (FAlertWindow && old->Holds(FAlertWindow) && old != Stack()) {
+    old->Remove(FAlertWindow);
+    if (alive && FAlertWindow) Stack()->Add(FAlertWindow);
+    if (!alive) return;
+  }
+  if (FAlertStack) FLocation->SetPosition(FAlertStack->Position());
 }
 
 void TLaDesktopAlert::SetImages(TCustomImageList* Value) { ReferTo(this, FImages, Value); }
@@ -428,7 +432,10 @@ bool TLaDesktopAlert::Execute() {
   BindWindow();
   CopyIntoWindow();
   MakeUserButtons();
+  // The place reports the position it takes, to whoever handles it.
   FLocation->SetPosition(Stack()->Position());
+  if (ended()) return false;
+  if (supersededAndShown()) return true;
   if (!ShowKeepingTheFocus()) return false;
   if (!superseded()) Stack()->Add(FAlertWindow);
   return true;
@@ -541,12 +548,11 @@ void TLaDesktopAlert::LocationChanged() {
 // the window hears nothing more of it and its owner no longer lists it.
 void TLaDesktopAlert::WindowClosed() {
   if (ComponentState().Contains(TComponentStateFlag::csDestroying)) return;
-  if (FLocation->Position() == P::dapCustom) {
-    FLocation->SetTop(FAlertWindow->Top());
-    FLocation->SetLeft(FAlertWindow->Left());
-  }
   const TLiveGuard alive(this);
   const unsigned executions = FExecutions;
+  // A showing the place's handler began stands, and heard this close.
+  KeepCustomPlace();
+  if (!alive || FExecutions != executions) return;
   ReportClose();
   // A handler that showed the alert again keeps it shown.
   if (!alive || FExecutions != executions) return;
@@ -557,6 +563,17 @@ void TLaDesktopAlert::WindowClosed() {
   UnbindWindow(FAlertWindow);
   if (Owner()) Owner()->RemoveComponent(this);
   ReleaseLater(std::exchange(FAlertWindow, nullptr));
+}
+
+// Where a window at a custom place stood is kept for the next showing; the
+// place reports each change, whose handler may free this alert or show it
+// again.
+void TLaDesktopAlert::KeepCustomPlace() {
+  if (FLocation->Position() != P::dapCustom || !FAlertWindow) return;
+  const TPoint place = FAlertWindow->BoundsRect().TopLeft();
+  const TLiveGuard alive(this);
+  FLocation->SetTop(place.Y);
+  if (alive) FLocation->SetLeft(place.X);
 }
 
 // OnClose, known to be running until it ends (also when it fails) or a

@@ -253,6 +253,7 @@ private:
   bool ShowKeepingTheFocus();
   void LocationChanged();
   void WindowClosed();
+  void KeepCustomPlace();
   void ReportClose();
   // Frees the alert and Window after the messages already queued.
   void ReleaseLater(TLaFormDesktopAlert* Window);

@@ -54,6 +54,10 @@ struct LaDesktopAlert : ::testing::Test {
     return alert;
   }
   static TLaCustomDesktopAlertStyleHandler* Handler(TLaDesktopAlert* Alert) { return Alert->StyleOptions(); }
+  // The stack the alert's window stands in.
+  static TLaDesktopAlertStack* StackOf(TLaDesktopAlert* Alert) {
+    return Alert->AlertStack() ? Alert->AlertStack() : DesktopAlertStack();
+  }
   // One tick of the handler's clock.
   static void Tick(TLaDesktopAlert* Alert) { Handler(Alert)->Timer()->OnTimer()(Handler(Alert)->Timer()); }
   static std::uint8_t Alpha(TLaDesktopAlert* Alert) {
@@ -537,6 +541,24 @@ struct TAlertEvents {
            GuiTest::MouseMove(a->AlertWindow(), {100, 40});
            GuiTest::MouseMove(&Elsewhere, {5, 5});
          }},
+        // The place reports each of its changes, also those the alert makes
+        // itself as it shows, closes or takes a stack; a handler there stands
+        // in for the alert's own.
+        {"the place's OnChange as the showing places the window",
+         [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->Location()->OnChange = act; }, execute},
+        {"the place's OnChange as the closing keeps a custom place",
+         [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->Location()->OnChange = act; },
+         clickOn([](TLaDesktopAlert* a) { return a->AlertWindow()->CloseButton(); }),
+         [](TLaDesktopAlert* a) {
+           auto* custom = new TLaDesktopAlertStack(a);
+           custom->SetPosition(TLaDesktopAlertPosition::dapCustom);
+           a->SetAlertStack(custom);
+           a->Execute();
+           a->Location()->SetLeft(a->AlertWindow()->Left() + 7);
+         }},
+        {"the place's OnChange as the alert takes another stack",
+         [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->Location()->OnChange = act; },
+         [](TLaDesktopAlert* a, const bool&) { a->SetAlertStack(new TLaDesktopAlertStack(a)); }},
         // The window is a form of its own: its inherited handlers run as the
         // showing sizes, closes, paints and activates it.
         {"the window's OnResize as the showing sizes it",
@@ -653,10 +675,10 @@ TEST_F(LaDesktopAlert, AHandlerThatShowsItsAlertAgainLeavesItShownOnce) {
     TLaFormDesktopAlert* window = alert->AlertWindow();
     EXPECT_TRUE(window->IsOnScreen());
     EXPECT_EQ(window->HeaderLabel()->Caption(), "Settings saved");
-    EXPECT_EQ(DesktopAlertStack()->Count(), 1);
+    EXPECT_EQ(StackOf(alert)->Count(), 1);
     EXPECT_NE(Handler(alert)->Phase(), TLaAlertPhase::apHiding);
     window->Close();
-    EXPECT_EQ(DesktopAlertStack()->Count(), 0);
+    EXPECT_EQ(StackOf(alert)->Count(), 0);
     delete alert;
     GuiTest::ProcessEvents();
   }

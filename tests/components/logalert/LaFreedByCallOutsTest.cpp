@@ -25,8 +25,8 @@ namespace {
 using testing_support::CannedResponse;
 
 // A form, loopback HTTP and FTP servers each with a body and a missing
-// file, and a local file to fetch; a row that waits for itself ends the
-// program saying so.
+// file (and, over HTTP, a path sent on to the body), and a local file to
+// fetch; a row that waits for itself ends the program saying so.
 struct TGrabberScene : TFreeingForm {
   testing_support::DeadlockGuard Guard{"a grabber's call out"};
   testing_support::LoopbackHttpServer Server;
@@ -36,6 +36,9 @@ struct TGrabberScene : TFreeingForm {
 
   TGrabberScene() {
     Server.Answer("/a", CannedResponse(200, "OK", String(5000, 'a')));
+    CannedResponse moved(302, "Found", "");
+    moved.extraHeaders = {"Location: " + Server.Url("/a")};
+    Server.Answer("/moved", moved);
     Ftp.AddFile("/a", std::string(5000, 'f'));
   }
 };
@@ -121,6 +124,9 @@ std::vector<TCallOut> CallOuts() {
                                           G.*event = std::move(Free);
                                         }));
     }
+  // Only a server over HTTP sends the download elsewhere.
+  callOuts.push_back(GrabberCallOut("a redirected download's OnRedirect", "/moved", stream,
+                                    [](TLaCustomUrlGrabber& G, TNotifyEvent Free) { G.OnRedirect = std::move(Free); }));
   return callOuts;
 }
 

@@ -1,11 +1,12 @@
 // The log-and-alert set's events that are not a control's input handlers: a
-// label's notice of its parent's colour; a label's data consumer as it takes
-// a provider, makes its extensions and hears the provider's changes; a
-// label's hot-track colours before and after a change; a desktop alert's
-// colours and place. Each handler may free what fires it, or what holds
-// that, or the form, set its own event to another or clear it while it
-// runs; the operation that fired it ends and the program goes on without
-// reading what was freed.
+// label's notice of its parent's colour; an animator's resize as it fits
+// its images; an alert button's resize as another sizes the form's
+// buttons; a label's data consumer as it takes a provider, makes its
+// extensions and hears the provider's changes; a label's hot-track colours
+// before and after a change; a desktop alert's colours and place. Each
+// handler may free what fires it, or what holds that, or the form, set its
+// own event to another or clear it while it runs; the operation that fired
+// it ends and the program goes on without reading what was freed.
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "components/logalert/LaBmpAnimator.h"
 #include "components/logalert/LaDataProviderConsumer.h"
 #include "components/logalert/LaDesktopAlert.h"
+#include "components/logalert/LaDesktopAlertForm.h"
 #include "components/logalert/LaLabel.h"
+#include "framework/graphics/Bitmaps.h"
+#include "framework/graphics/ImgList.h"
 #include "support/CallOutWalk.h"
 #include "tests/components/logalert/LaDataProviderFixture.h"
 
@@ -95,9 +100,43 @@ TCallOut ParentColorCallOut() {
           }};
 }
 
+// An animator sized to its images: its OnResize runs inside the sizing.
+TCallOut AnimatorResizeCallOut() {
+  return {"an animator's OnResize as it sizes itself to its images", [](TLabelScene& S) {
+            auto* animator = S.Nested<TLaBmpAnimator>();
+            auto* images = new TImageList(S.Form.get());
+            images->SetWidth(32);
+            images->SetHeight(32);
+            TBitmap frame(32, 32);
+            images->Add(&frame, nullptr);
+            animator->SetImages(images);
+            return TCallOutSetUp{ControlAndHolders(animator),
+                                 [animator](TNotifyEvent Free) { animator->OnResize = std::move(Free); },
+                                 [animator] { animator->SetAutoSize(true); }};
+          }};
+}
+
+// Two alert buttons on the form, the first keeping every button of the form
+// at its size: the second's OnResize runs as the first is sized, whose
+// handler may free the first too.
+TCallOut SameSizeCallOut() {
+  return {"an alert button's OnResize as another keeps the form's buttons at its size", [](TLabelScene& S) {
+            auto* sizing = new TLaDesktopAlertButton(S.Form.get());
+            auto* sized = new TLaDesktopAlertButton(S.Form.get());
+            for (TLaDesktopAlertButton* button : {sizing, sized}) button->SetParent(S.Form.get());
+            sizing->SetForceSameSize(true);
+            auto holders = ControlAndHolders(sized);
+            holders.insert(holders.begin(), {"the button sizing it", sizing});
+            return TCallOutSetUp{holders, [sized](TNotifyEvent Free) { sized->OnResize = std::move(Free); },
+                                 [sizing] { sizing->SetBounds(0, 0, 52, 30); }};
+          }};
+}
+
 std::vector<TCallOut> CallOuts() {
   std::vector<TCallOut> callOuts = {
       ParentColorCallOut(),
+      SameSizeCallOut(),
+      AnimatorResizeCallOut(),
       ConsumerEvent<TLaConsumerChangeEvent>("OnConsumerChanging", &TLaDataConsumer::OnConsumerChanging, false,
                                             TakeTheProvider),
       ConsumerEvent<TLaConsumerChangeEvent>("OnConsumerChanged", &TLaDataConsumer::OnConsumerChanged, false,

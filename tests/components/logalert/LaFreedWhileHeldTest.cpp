@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -674,6 +675,71 @@ const THeldRow kHeldRows[] = {
          L.DoDrawText(r, DT_CALCRECT);
        });
        EXPECT_TRUE(s.ItemGone());
+     }},
+    // A part made on an object and kept by its caller, not joined to the
+    // object's parts: the object may go first. Changed afterwards, directly
+    // or through its published property as a form stream gives it a value,
+    // it reaches nothing of its owner and knows it has none.
+    {"APartKeptByItsCallerIsChangedAfterItsOwnerWent",
+     [] {
+       TImageList images(nullptr);
+       const auto itemOf = [](TTestProvider& P) { return dynamic_cast<TLaBaseDataItem*>(P.Root->ItemAt(0)->Implementer()); };
+       const struct {
+         const char* Part;
+         std::function<TAggregatedPersistentEx*(TTestProvider& Provider, TLaDataConsumer& Consumer)> Make;
+         std::function<void(TAggregatedPersistentEx* Part, const TPropInfo* Property)> Change;
+         const char* Property;
+       } parts[] = {
+           {"an item's caption", [&](TTestProvider& P, TLaDataConsumer&) { return new TLaDataItemTextImpl(itemOf(P)); },
+            [](TAggregatedPersistentEx* p, const TPropInfo* property) {
+              static_cast<TLaDataItemTextImpl*>(p)->SetCaption("B");
+              property->SetStr(p, "C");
+              EXPECT_EQ(static_cast<TLaDataItemTextImpl*>(p)->Caption(), "C");
+            },
+            "Caption"},
+           {"an item's image", [&](TTestProvider& P, TLaDataConsumer&) { return new TLaDataItemImageImpl(itemOf(P)); },
+            [](TAggregatedPersistentEx* p, const TPropInfo* property) {
+              static_cast<TLaDataItemImageImpl*>(p)->SetImageIndex(3);
+              property->SetOrd(p, 5);
+              EXPECT_EQ(static_cast<TLaDataItemImageImpl*>(p)->ImageIndex(), 5);
+            },
+            "ImageIndex"},
+           {"a sub-item list's images",
+            [&](TTestProvider& P, TLaDataConsumer&) {
+              return new TLaCustomDataItemsImages(dynamic_cast<TLaBaseDataItems*>(AddTestSubList(itemOf(P))->Implementer()));
+            },
+            [&images](TAggregatedPersistentEx* p, const TPropInfo* property) {
+              property->SetObject(p, &images);
+              static_cast<TLaCustomDataItemsImages*>(p)->SetHotImages(&images);
+              EXPECT_EQ(static_cast<TLaCustomDataItemsImages*>(p)->Images(), &images);
+            },
+            "Images"},
+           // A selection needs its consumer's provider: without its consumer
+           // it is refused as a part of no consumer.
+           {"a consumer's selection", [](TTestProvider&, TLaDataConsumer& C) { return new TLaDataConsumerItemSelect(&C); },
+            [](TAggregatedPersistentEx* p, const TPropInfo* property) {
+              EXPECT_THROW(static_cast<TLaDataConsumerItemSelect*>(p)->SetItem("A"), EInvalidCast);
+              EXPECT_THROW(property->SetStr(p, "A"), EInvalidCast);
+            },
+            "Item"},
+       };
+       for (const auto& part : parts) {
+         SCOPED_TRACE(part.Part);
+         TTestProvider provider;
+         AddTestItem(provider.Root.Get(), "A");
+         TComponent owner(nullptr);
+         auto* consumer = new TLaDataConsumer(&owner, {});
+         const std::unique_ptr<TAggregatedPersistentEx> kept(part.Make(provider, *consumer));
+         Supports<ILaDataItemsEditor>(provider.Root)->DeleteAt(0);
+         delete consumer;
+         provider.Log.clear();
+         EXPECT_EQ(kept->Owner(), nullptr);
+         EXPECT_EQ(kept->Controller(), nullptr);
+         const TPropInfo* property = kept->ClassType()->FindProperty(part.Property);
+         ASSERT_NE(property, nullptr);
+         part.Change(kept.get(), property);
+         EXPECT_EQ(provider.Log, std::vector<String>{}) << "the provider hears nothing of a part its item lost";
+       }
      }},
 };
 
