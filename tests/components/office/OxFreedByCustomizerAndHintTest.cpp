@@ -69,6 +69,18 @@ TCallOut CustomizerCallOut(const std::string& Name, void (*Hook)(TOxToolBarCusto
           }};
 }
 
+// The customizer of the toolbar with its buttons named Open and Save and
+// their designed layout kept; its own layout, "Custom", left empty.
+TOxToolBarCustomizer* NamedCustomizer(TScene& S, TOxToolBar* Bar) {
+  TOxToolBarCustomizer* customizer = Customizer(S, Bar);
+  Bar->GetItem(0)->SetName("Open");
+  Bar->GetItem(1)->SetName("Save");
+  customizer->SetName("Custom");
+  customizer->SaveOriginalLayout();
+  TIniFile(customizer->FileName()).EraseSection("Custom");
+  return customizer;
+}
+
 // A customized layout that keeps Open only takes Save off the toolbar when
 // it is applied, and a reset puts Save back: either lays the toolbar out
 // again and fires its OnResize.
@@ -76,13 +88,8 @@ TCallOut LayoutCallOut(const std::string& Name, bool Applied, void (*Act)(TOxToo
   return {"the toolbar's OnResize as " + Name, [Applied, Act](TScene& S) {
             TOxToolBar* bar = S.ToolBar();
             bar->SetAutoSize(true);
-            TOxToolBarCustomizer* customizer = Customizer(S, bar);
-            bar->GetItem(0)->SetName("Open");
-            bar->GetItem(1)->SetName("Save");
-            customizer->SetName("Custom");
-            customizer->SaveOriginalLayout();
+            TOxToolBarCustomizer* customizer = NamedCustomizer(S, bar);
             TIniFile file(customizer->FileName());
-            file.EraseSection("Custom");
             file.WriteInteger("Custom", "ToolBarItemCount", 1);
             file.WriteString("Custom", "Name0", "Open");
             file.WriteString("Custom", "Name0.ClassName", "OXTOOLBARBUTTON");
@@ -100,14 +107,9 @@ TCallOut LayoutCallOut(const std::string& Name, bool Applied, void (*Act)(TOxToo
 TCallOut ItemValuesCallOut(const std::string& Name, bool Applied, void (*Act)(TOxToolBarCustomizer*)) {
   return {"a button's OnResize as " + Name, [Applied, Act](TScene& S) {
             TOxToolBar* bar = S.ToolBar();
-            TOxToolBarCustomizer* customizer = Customizer(S, bar);
+            TOxToolBarCustomizer* customizer = NamedCustomizer(S, bar);
             TControl* open = bar->GetItem(0);
-            open->SetName("Open");
-            bar->GetItem(1)->SetName("Save");
-            customizer->SetName("Custom");
-            customizer->SaveOriginalLayout();
             TIniFile file(customizer->FileName());
-            file.EraseSection("Custom");
             file.WriteInteger("Custom", "ToolBarItemCount", 2);
             for (const char* name : {"Open", "Save"}) {
               const String key = name == String("Open") ? "Name0" : "Name1";

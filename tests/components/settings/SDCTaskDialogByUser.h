@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "components/settings/SDCTaskDialogTemplate.h"
 #include "framework/core/EventLoop.h"
@@ -54,3 +56,13 @@ inline TXImage OnScreen(TXDriver& User, TControl* Control) {
   const TPoint topLeft = User.ScreenPoint(Control, {0, 0});
   return User.Grab({topLeft.X, topLeft.Y, topLeft.X + client.Width(), topLeft.Y + client.Height()});
 }
+
+// More command links than the screen's height holds.
+struct TManyLinks {
+  std::vector<std::string> Captions;
+  std::vector<TSDCTaskDialogButton> Links;
+  explicit TManyLinks(int Count) {
+    for (int i = 0; i < Count; ++i) Captions.push_back("Choice " + std::to_string(i));
+    for (int i = 0; i < Count; ++i) Links.push_back({500 + i, Captions[i].c_str()});
+  }
+};

@@ -152,16 +152,6 @@ TEST(SDCCustomTaskDialogMonitors, TheDialogKeepsToTheWorkAreaOfItsOwnMonitor) {
 
 namespace {
 
-// More command links than the screen's height holds.
-struct TManyLinks {
-  std::vector<std::string> Captions;
-  std::vector<TSDCTaskDialogButton> Links;
-  explicit TManyLinks(int Count) {
-    for (int i = 0; i < Count; ++i) Captions.push_back("Choice " + std::to_string(i));
-    for (int i = 0; i < Count; ++i) Links.push_back({500 + i, Captions[i].c_str()});
-  }
-};
-
 // The scroll bar the dialog shows, none while it shows none.
 TControl* ShownScrollBar(TCustomForm* Form) {
   for (int i = 0; i < Form->ControlCount(); ++i)
