@@ -175,17 +175,19 @@ int TOxToolBarPager::AddPage(TOxPage* Page) {
   return whole ? IndexOfPage(Page) : -1;
 }
 
-// The page shown hands over to the next one that can be chosen first, a
-// change announced as any; then the page leaves the list and is let go, and
-// the active page's index follows it unannounced: the page shown stays, and
-// an index offered to OnChanging by now would name another page or none.
-// The tip hidden and the hand-over reach handlers that may free the pager,
-// its pages or the form: a page freed on the way has left by itself.
+// The page leaves the list first, so that no handler of what follows sees
+// it among the pages (a page being freed above all): the active page's
+// index follows the pages left unannounced, and when the page was the one
+// shown, no page is active until the next one that can be chosen from its
+// place on, wrapping, takes over, a change offered to OnChanging and
+// announced as any. A page that lives on is hidden first; one being freed
+// is neither hidden nor shown. The tip hidden, the tabs closing up and the
+// hand-over reach handlers that may free the pager, its pages or the form:
+// a page freed on the way has left by itself.
 void TOxToolBarPager::RemovePage(TOxPage* Page) {
   if (IndexOfPage(Page) < 0) return;
   const TLiveGuard alive(this), pageAlive(Page);
   Page->HideTabShortCutHint();
-  if (alive && Page == ActivePage()) SelectNextPage(true);
   const int index = alive ? IndexOfPage(Page) : -1;
   if (index < 0) return;
   TOxPage* active = ActivePage();
@@ -195,15 +197,18 @@ void TOxToolBarPager::RemovePage(TOxPage* Page) {
   if (FHotTab >= FPages.Count()) FHotTab = -1;
   if (FPressedTab >= FPages.Count()) FPressedTab = -1;
   FActivePageIndex = active == Page ? -1 : IndexOfPage(active);
+  const bool handOver = active == Page;
   // The tabs left close up as after a resize: a row scrolled further than
   // the pages left reach would show none of them.
-  ArrangeTabs();
-  ResetTabScroll();
-  if (!alive) return;
-  InvalidateTab(-1);
-  // Nothing else could be chosen, or OnChanging kept the page: no page is
-  // active any more.
-  if (active == Page && pageAlive) Page->Hide();
+  StepsWhileAlive(this, {[this] { ArrangeTabs(); }, [this] { ResetTabScroll(); }, [this] { InvalidateTab(-1); },
+                         [Page, pageAlive, handOver] {
+                           if (handOver && pageAlive) Page->Hide();
+                         },
+                         [this, index, handOver] {
+                           if (!handOver || FPages.Count() == 0) return;
+                           const int next = SelectablePageFrom(index, true);
+                           if (next >= 0) SelectPage(next);
+                         }});
 }
 
 void TOxToolBarPager::MovePage(int CurIndex, int NewIndex) {
