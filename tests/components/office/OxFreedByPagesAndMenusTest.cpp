@@ -81,6 +81,14 @@ struct TListedToolBar {
   void ShowHidden() const { GuiTest::ClickAt(Entries, Centre(Entries->RootItem()->Items(1)->ItemRect())); }
 };
 
+// A second pager of no pages, below the first.
+TOxToolBarPager* SecondPager(TScene& S) {
+  auto* pager = new TOxToolBarPager(S.Form.get());
+  pager->SetParent(S.Form.get());
+  pager->SetTop(150);
+  return pager;
+}
+
 const TSceneCase PageCases[] = {
     {"ChoosingAnotherPageFocusLeavingTheOldFreesThePager",
      [](TScene& S) {
@@ -123,6 +131,27 @@ const TSceneCase PageCases[] = {
        S.Show();
        first->OnChange = S.FreesOnce(page);
        page->SetParent(second);
+     }},
+    {"APageMovedToAnotherPagerWhoseOldPagerFreesTheNewOneOnChanging",
+     [](TScene& S) {
+       TOxToolBarPager* first = S.Pager();
+       TOxToolBarPager* second = SecondPager(S);
+       TOxPage* page = first->GetPage(0);
+       first->SetActivePage(page);
+       S.Show();
+       first->OnChanging = [&S, second](TObject* Sender, int, int, bool&) { S.FreesOnce(second)(Sender); };
+       page->SetPager(second);
+     }},
+    {"APageMovedToAnotherPagerWhoseOldPagerFreesTheNewOneOnChange",
+     [](TScene& S) {
+       TOxToolBarPager* first = S.Pager();
+       TOxToolBarPager* second = SecondPager(S);
+       TOxPage* page = first->GetPage(0);
+       first->SetActivePage(page);
+       S.Show();
+       first->OnChange = S.FreesOnce(second);
+       page->SetPager(second);
+       EXPECT_EQ(page->Pager(), nullptr);
      }},
     {"APagesOnResizeFreesThePagerAsTheFormNarrows",
      [](TScene& S) {
