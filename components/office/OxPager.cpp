@@ -409,17 +409,27 @@ void TOxToolBarPager::SetToolBarStyler(TCustomOxToolBarStyler* Value) {
     Value->FreeNotification(this);
   }
   FCurrentStyler = Value ? Value : FInternalStyler.Get();
-  if (!IsLoading() && !IsDestroying()) {
-    for (int p = 0; p < FPages.Count(); ++p) {
-      TOxPage* page = FPages.Items(p);
-      for (int t = 0; t < page->GetToolBarCount(); ++t)
-        page->GetToolBar(t)->SetParentStyler(page->GetToolBar(t)->ParentStyler());
-      page->Invalidate();
-    }
-  }
-  StylerChanged(0);
-  ApplyPopupMenuStyler();
-  Invalidate();
+  // The toolbars laid out with their new look, the glow buttons restyled and
+  // the menu given its styler reach handlers that may free the pager or the
+  // styler.
+  StepsWhileAlive(this, {[this] {
+                           if (!IsLoading() && !IsDestroying()) PassStylerToPages();
+                         },
+                         [this] { StylerChanged(0); }, [this] { ApplyPopupMenuStyler(); }, [this] { Invalidate(); }});
+}
+
+// Each toolbar on a page takes its parent's styler again: its handlers may
+// free it, another toolbar, its page or the pager.
+void TOxToolBarPager::PassStylerToPages() {
+  ForEachLiving(
+      FPages.Snapshot(),
+      [](TOxPage* Page) {
+        const TLiveGuard alive(Page);
+        ForEachLiving(
+            Page->FToolBars.Snapshot(), [](TOxCustomToolBar* Bar) { Bar->SetParentStyler(Bar->ParentStyler()); }, Page);
+        if (alive) Page->Invalidate();
+      },
+      this);
 }
 
 void TOxToolBarPager::SetPopupMenu(TPopupMenu* Value) {
@@ -431,12 +441,20 @@ void TOxToolBarPager::ApplyPopupMenuStyler() {
   if (auto* menu = dynamic_cast<TOxPopupMenu*>(PopupMenu())) menu->SetMenuStyler(FCurrentStyler->ActiveMenuStyler());
 }
 
+// The glow buttons restyled, the caption buttons made anew and the quick
+// access toolbar told reach handlers that may free the pager or the styler.
 void TOxToolBarPager::StylerChanged(int Code) {
   Invalidate();
   RepaintActivePage();
-  if (FToolBarStyler) RestyleGlowButtons();
-  if (Code == StylerChange::PagerCaption) UpdateCaptionButtons(true);
-  if (IPagerQuickAccessBar* strip = QuickAccessToolBar()) strip->PagerStylerChanged(Code);
+  StepsWhileAlive(this, {[this] {
+                           if (FToolBarStyler) RestyleGlowButtons();
+                         },
+                         [this, Code] {
+                           if (Code == StylerChange::PagerCaption) UpdateCaptionButtons(true);
+                         },
+                         [this, Code] {
+                           if (IPagerQuickAccessBar* strip = QuickAccessToolBar()) strip->PagerStylerChanged(Code);
+                         }});
 }
 
 // ---------------------------------------------------------------------------
@@ -528,7 +546,11 @@ void TOxToolBarPager::Paint() {
   DrawStylerBackGround(canvas, *FCurrentStyler, ClientRect());
   PaintCaptionBar(canvas);
   PaintTabBand(canvas);
+  // The MDI buttons set up for the child's new state reach handlers that
+  // may free the pager.
+  const TLiveGuard alive(this);
   CheckMDIState();
+  if (!alive) return;
   if (Designing() && FPages.Count() == 0) DrawDesignHint();
   if (FCaption->Visible() && !FCaptionButtons.Empty()) {
     if (const TCustomForm* form = ParentForm(); form && form->WindowState() != FLastFormState) {
