@@ -12,11 +12,14 @@
 // shows, a quick access toolbar's buttons coming back from its option
 // selector, a pager's keys typed past a tab's or a foreign shape button's
 // tip, a page painting in its styler's colour, a quick access toolbar
-// placing its controls or taking other images), and may free the control,
-// anything that
-// holds it, or the form. The stylers call out as they take another's
-// settings or a scheme (a toolbar's OnResize, a menu item's OnMeasureItem),
-// and the floating window as it paints (OnPaint). Whatever goes, the
+// placing its controls or taking other images, a pager placing its caption
+// buttons anew, showing them again for its styler's caption look, or making
+// the buttons of a maximised MDI child as it paints), and may free the
+// control, anything that holds it, the styler, or the form. The stylers
+// call out as they take another's settings or a scheme (a toolbar's
+// OnResize, a menu item's OnMeasureItem, a page toolbar button's OnResize as
+// the pager takes a styler), and the floating window as it paints
+// (OnPaint). Whatever goes, the
 // operation ends without reading it and the program goes on (the sanitizer
 // build, or valgrind, reports any read).
 
