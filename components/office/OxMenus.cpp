@@ -84,11 +84,14 @@ void TOxMenuCore::FreeInternalStyler() {
 }
 
 bool TOxMenuCore::Keeps(const TCustomOxMenuStyler* Value) const {
-  if (!Value) return !FUserStyler && FCurrentStyler;
+  if (!Value || IsDestroying(Value)) return !FUserStyler && FCurrentStyler;
   return Value == FUserStyler || Value == FCurrentStyler;
 }
 
 void TOxMenuCore::SetMenuStyler(TCustomOxMenuStyler* Value) {
+  // A styler already being freed (the one in use among them, given again
+  // while it goes) counts as none: the menu goes on with its own.
+  if (Value && IsDestroying(Value)) Value = nullptr;
   // The styler in use given again, the menu's own among them, stays as it
   // is, settings and all; so does the own styler when none is given again.
   if (Keeps(Value)) return;

@@ -24,7 +24,9 @@ public:
   virtual TMenu* GetMenu() = 0;
   // The styler the user set; null when the menu draws with its own.
   virtual TCustomOxMenuStyler* GetMenuStyler() = 0;
-  // The styler the menu draws with: the user's, else its own.
+  // The styler the menu draws with: the user's, else its own. None while
+  // that one is being freed, until the menu hears of it and makes its own
+  // anew (and after its own was freed from outside): never one being freed.
   virtual TCustomOxMenuStyler* GetCurrentStyler() = 0;
   virtual void SetMenuStyler(TCustomOxMenuStyler* Value) = 0;
 
@@ -52,7 +54,7 @@ public:
   TCustomOxMenuStyler* CurrentStyler() const { return FCurrentStyler; }
   void SetMenuStyler(TCustomOxMenuStyler* Value);
   // Whether giving Value changes nothing: it is the styler in use, or none
-  // while the menu uses its own.
+  // (or one being freed) while the menu uses its own.
   bool Keeps(const TCustomOxMenuStyler* Value) const;
   TCustomImageList* DisabledImages() const { return FDisabledImages; }
   void SetDisabledImages(TCustomImageList* Value);

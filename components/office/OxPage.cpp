@@ -112,14 +112,18 @@ void TOxPage::SetPageIndex(int Value) {
 // ---------------------------------------------------------------------------
 // The pager
 
-// The pager's change handlers, fired as the page leaves, may free it.
+// The old pager's change handlers, fired as the page leaves, and the
+// handlers its new parent reaches may free the page or the new pager: the
+// move ends there.
 void TOxPage::SetPager(TOxToolBarPager* Value) {
   if (Value == FPager) return;
-  const TLiveGuard alive(this);
-  if (FPager) FPager->RemovePage(this);
-  if (!alive) return;
-  TCustomControl::SetParent(Value);
-  if (alive && Value) Value->AddPage(this);
+  StepsWhileAlive({this, Value}, {[this] {
+                                    if (TOxToolBarPager* old = FPager) old->RemovePage(this);
+                                  },
+                                  [this, Value] { TCustomControl::SetParent(Value); },
+                                  [this, Value] {
+                                    if (Value) Value->AddPage(this);
+                                  }});
 }
 
 void TOxPage::ReadState(TReader* Reader) {

@@ -175,17 +175,19 @@ int TOxToolBarPager::AddPage(TOxPage* Page) {
   return whole ? IndexOfPage(Page) : -1;
 }
 
-// The page shown hands over to the next one that can be chosen first, a
-// change announced as any; then the page leaves the list and is let go, and
-// the active page's index follows it unannounced: the page shown stays, and
-// an index offered to OnChanging by now would name another page or none.
-// The tip hidden and the hand-over reach handlers that may free the pager,
-// its pages or the form: a page freed on the way has left by itself.
+// The page leaves the list first, so that no handler of what follows sees
+// it among the pages (a page being freed above all): the active page's
+// index follows the pages left unannounced, and when the page was the one
+// shown, no page is active until the next one that can be chosen from its
+// place on, wrapping, takes over, a change offered to OnChanging and
+// announced as any. A page that lives on is hidden first; one being freed
+// is neither hidden nor shown. The tip hidden, the tabs closing up and the
+// hand-over reach handlers that may free the pager, its pages or the form:
+// a page freed on the way has left by itself.
 void TOxToolBarPager::RemovePage(TOxPage* Page) {
   if (IndexOfPage(Page) < 0) return;
   const TLiveGuard alive(this), pageAlive(Page);
   Page->HideTabShortCutHint();
-  if (alive && Page == ActivePage()) SelectNextPage(true);
   const int index = alive ? IndexOfPage(Page) : -1;
   if (index < 0) return;
   TOxPage* active = ActivePage();
@@ -195,15 +197,18 @@ void TOxToolBarPager::RemovePage(TOxPage* Page) {
   if (FHotTab >= FPages.Count()) FHotTab = -1;
   if (FPressedTab >= FPages.Count()) FPressedTab = -1;
   FActivePageIndex = active == Page ? -1 : IndexOfPage(active);
+  const bool handOver = active == Page;
   // The tabs left close up as after a resize: a row scrolled further than
   // the pages left reach would show none of them.
-  ArrangeTabs();
-  ResetTabScroll();
-  if (!alive) return;
-  InvalidateTab(-1);
-  // Nothing else could be chosen, or OnChanging kept the page: no page is
-  // active any more.
-  if (active == Page && pageAlive) Page->Hide();
+  StepsWhileAlive(this, {[this] { ArrangeTabs(); }, [this] { ResetTabScroll(); }, [this] { InvalidateTab(-1); },
+                         [Page, pageAlive, handOver] {
+                           if (handOver && pageAlive) Page->Hide();
+                         },
+                         [this, index, handOver] {
+                           if (!handOver || FPages.Count() == 0) return;
+                           const int next = SelectablePageFrom(index, true);
+                           if (next >= 0) SelectPage(next);
+                         }});
 }
 
 void TOxToolBarPager::MovePage(int CurIndex, int NewIndex) {
@@ -404,17 +409,27 @@ void TOxToolBarPager::SetToolBarStyler(TCustomOxToolBarStyler* Value) {
     Value->FreeNotification(this);
   }
   FCurrentStyler = Value ? Value : FInternalStyler.Get();
-  if (!IsLoading() && !IsDestroying()) {
-    for (int p = 0; p < FPages.Count(); ++p) {
-      TOxPage* page = FPages.Items(p);
-      for (int t = 0; t < page->GetToolBarCount(); ++t)
-        page->GetToolBar(t)->SetParentStyler(page->GetToolBar(t)->ParentStyler());
-      page->Invalidate();
-    }
-  }
-  StylerChanged(0);
-  ApplyPopupMenuStyler();
-  Invalidate();
+  // The toolbars laid out with their new look, the glow buttons restyled and
+  // the menu given its styler reach handlers that may free the pager or the
+  // styler.
+  StepsWhileAlive(this, {[this] {
+                           if (!IsLoading() && !IsDestroying()) PassStylerToPages();
+                         },
+                         [this] { StylerChanged(0); }, [this] { ApplyPopupMenuStyler(); }, [this] { Invalidate(); }});
+}
+
+// Each toolbar on a page takes its parent's styler again: its handlers may
+// free it, another toolbar, its page or the pager.
+void TOxToolBarPager::PassStylerToPages() {
+  ForEachLiving(
+      FPages.Snapshot(),
+      [](TOxPage* Page) {
+        const TLiveGuard alive(Page);
+        ForEachLiving(
+            Page->FToolBars.Snapshot(), [](TOxCustomToolBar* Bar) { Bar->SetParentStyler(Bar->ParentStyler()); }, Page);
+        if (alive) Page->Invalidate();
+      },
+      this);
 }
 
 void TOxToolBarPager::SetPopupMenu(TPopupMenu* Value) {
@@ -426,12 +441,20 @@ void TOxToolBarPager::ApplyPopupMenuStyler() {
   if (auto* menu = dynamic_cast<TOxPopupMenu*>(PopupMenu())) menu->SetMenuStyler(FCurrentStyler->ActiveMenuStyler());
 }
 
+// The glow buttons restyled, the caption buttons made anew and the quick
+// access toolbar told reach handlers that may free the pager or the styler.
 void TOxToolBarPager::StylerChanged(int Code) {
   Invalidate();
   RepaintActivePage();
-  if (FToolBarStyler) RestyleGlowButtons();
-  if (Code == StylerChange::PagerCaption) UpdateCaptionButtons(true);
-  if (IPagerQuickAccessBar* strip = QuickAccessToolBar()) strip->PagerStylerChanged(Code);
+  StepsWhileAlive(this, {[this] {
+                           if (FToolBarStyler) RestyleGlowButtons();
+                         },
+                         [this, Code] {
+                           if (Code == StylerChange::PagerCaption) UpdateCaptionButtons(true);
+                         },
+                         [this, Code] {
+                           if (IPagerQuickAccessBar* strip = QuickAccessToolBar()) strip->PagerStylerChanged(Code);
+                         }});
 }
 
 // ---------------------------------------------------------------------------
@@ -523,7 +546,11 @@ void TOxToolBarPager::Paint() {
   DrawStylerBackGround(canvas, *FCurrentStyler, ClientRect());
   PaintCaptionBar(canvas);
   PaintTabBand(canvas);
+  // The MDI buttons set up for the child's new state reach handlers that
+  // may free the pager.
+  const TLiveGuard alive(this);
   CheckMDIState();
+  if (!alive) return;
   if (Designing() && FPages.Count() == 0) DrawDesignHint();
   if (FCaption->Visible() && !FCaptionButtons.Empty()) {
     if (const TCustomForm* form = ParentForm(); form && form->WindowState() != FLastFormState) {

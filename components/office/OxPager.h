@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "components/office/GDIPicture.h"
 #include "components/office/OxAppearance.h"
@@ -275,6 +276,7 @@ private:
   void FitPages();
   void RepaintActivePage();
   void ApplyPopupMenuStyler();
+  void PassStylerToPages();
   void TabSettingsChanged();
   void CaptionChanged();
   void OptionPictureChanged();
@@ -352,7 +354,22 @@ private:
   void MDICloseClick();
   void MDIRestoreClick();
   void MDIMinimizeClick();
-  TOxGlowButton* MakeGlowButton(TNotifyEvent OnClick);
+  // Sets an empty Slot, which the pager holds, to a new glow button placed
+  // on the pager; false when a handler of its placing freed it or the pager.
+  bool MakeGlowButton(TWeakRef<TOxGlowButton>& Slot, TNotifyEvent OnClick);
+  // Close, maximize, minimize; and minimize, restore, close: null for one
+  // that is not there.
+  std::vector<TOxGlowButton*> CaptionButtonList() const;
+  std::vector<TOxGlowButton*> MDIButtonList() const;
+  TCaptionButton KindOf(const TOxGlowButton* Button) const;
+  void FreeCaptionButtons();
+  void PlaceCaptionButtons();
+  void GiveCaptionGlyphs();
+  void PlaceMDIButtons();
+  void GiveMDIGlyphs();
+  void EnableMDIButtons();
+  // Shows each button and brings it to the front.
+  void ShowOnTop(const std::vector<TOxGlowButton*>& Buttons);
   // Clears (or makes) the 14 x 14 list and draws close, maximize or restore
   // (when asked) and minimize glyphs into it.
   void FillGlyphList(TWeakRef<TImageList>& List, bool WithMaximizeGlyph, bool Restore);

@@ -4,9 +4,11 @@
 // the tab row.
 
 #include <algorithm>
+#include <vector>
 
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxGlowPaint.h"
+#include "components/office/OxLiving.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxPager.h"
 #include "components/office/OxPaintUtils.h"
@@ -73,8 +75,9 @@ void TOxToolBarPager::PaintCaptionBar(TCanvas* Canvas) {
 void TOxToolBarPager::SetCaptionButtons(TCaptionButtons Value) {
   if (Value == FCaptionButtons) return;
   FCaptionButtons = Value;
+  const TLiveGuard alive(this);  // the buttons' handlers may free the pager
   UpdateCaptionButtons(true);
-  Invalidate();
+  if (alive) Invalidate();
 }
 
 TOxGlowButton* TOxToolBarPager::CaptionButton(TCaptionButton Which) const {
@@ -85,13 +88,18 @@ TOxGlowButton* TOxToolBarPager::CaptionButton(TCaptionButton Which) const {
   }
 }
 
-TOxGlowButton* TOxToolBarPager::MakeGlowButton(TNotifyEvent OnClick) {
+bool TOxToolBarPager::MakeGlowButton(TWeakRef<TOxGlowButton>& Slot, TNotifyEvent OnClick) {
+  if (Slot) return true;
   auto* button = new TOxGlowButton(this);
-  button->SetParent(this);
   button->SetTransparent(true);
   button->SetBounds(0, 0, CaptionButtonSize, CaptionButtonSize);
   button->OnClick = std::move(OnClick);
-  return button;
+  Slot = button;
+  // Taking the button reaches the pager's window procedure: its handler may
+  // free the button or the pager (Slot with it).
+  const TLiveGuard alive(this), buttonAlive(button);
+  button->SetParent(this);
+  return alive && buttonAlive;
 }
 
 void TOxToolBarPager::FillGlyphList(TWeakRef<TImageList>& List, bool WithMaximizeGlyph, bool Restore) {
@@ -119,60 +127,115 @@ void TOxToolBarPager::FillGlyphList(TWeakRef<TImageList>& List, bool WithMaximiz
   add([&](TCanvas* C) { DrawMinimizeGlyph(C, r, color); });
 }
 
+std::vector<TOxGlowButton*> TOxToolBarPager::CaptionButtonList() const {
+  return {FCloseButton, FMaxButton, FMinButton};
+}
+
+std::vector<TOxGlowButton*> TOxToolBarPager::MDIButtonList() const {
+  return {FMDIMinButton, FMDIRestoreButton, FMDICloseButton};
+}
+
+// Each button made, placed, given its glyphs, enabled, shown or freed
+// reaches its handlers and window procedure, and the pager's: they may free
+// a button or the pager, which ends the work (a button gone is left out).
 void TOxToolBarPager::UpdateCaptionButtons(bool RebuildGlyphs) {
-  if (!FCaption->Visible() || FCaptionButtons.Empty()) {
-    if (FCloseButton) FCaption->SetRightReserve(FSavedRightReserve);
-    for (TWeakRef<TOxGlowButton>* button : {&FCloseButton, &FMinButton, &FMaxButton}) {
-      delete *button;
-      *button = nullptr;
-    }
+  if (!FCaption->Visible() || FCaptionButtons.Empty()) return FreeCaptionButtons();
+  if (!FCloseButton) FSavedRightReserve = FCaption->RightReserve();
+  if (!MakeGlowButton(FCloseButton, [this](TObject* Sender) { CloseButtonClick(Sender); }) ||
+      !MakeGlowButton(FMaxButton, [this](TObject* Sender) { MaxButtonClick(Sender); }) ||
+      !MakeGlowButton(FMinButton, [this](TObject* Sender) { MinButtonClick(Sender); }))
     return;
-  }
-  if (!FCloseButton) {
-    FSavedRightReserve = FCaption->RightReserve();
-    FCloseButton = MakeGlowButton([this](TObject* Sender) { CloseButtonClick(Sender); });
-  }
-  if (!FMaxButton) FMaxButton = MakeGlowButton([this](TObject* Sender) { MaxButtonClick(Sender); });
-  if (!FMinButton) FMinButton = MakeGlowButton([this](TObject* Sender) { MinButtonClick(Sender); });
-  RestyleGlowButtons();
+  StepsWhileAlive(
+      this, {[this] { RestyleGlowButtons(); }, [this] { PlaceCaptionButtons(); },
+             [this, RebuildGlyphs] {
+               if (RebuildGlyphs) GiveCaptionGlyphs();
+             },
+             [this] {
+               ForEachLiving(
+                   CaptionButtonList(),
+                   [this](TOxGlowButton* Button) { Button->SetEnabled(FCaptionButtons.Contains(KindOf(Button))); },
+                   this);
+             },
+             [this] { ShowOnTop(CaptionButtonList()); }});
+}
+
+void TOxToolBarPager::FreeCaptionButtons() {
+  if (FCloseButton) FCaption->SetRightReserve(FSavedRightReserve);
+  ForEachLiving(
+      CaptionButtonList(), [](TOxGlowButton* Button) { delete Button; }, this);
+}
+
+TCaptionButton TOxToolBarPager::KindOf(const TOxGlowButton* Button) const {
+  if (Button == FCloseButton) return TCaptionButton::cbClose;
+  return Button == FMinButton ? TCaptionButton::cbMinimize : TCaptionButton::cbMaximize;
+}
+
+void TOxToolBarPager::PlaceCaptionButtons() {
   const int top = FCaption->Height() - CaptionButtonSize - CaptionButtonsBottom;
   const int closeLeft = Width() - CaptionButtonSize - CaptionButtonsRight;
   const int maxLeft = closeLeft - CaptionButtonSize - CaptionButtonGap;
   const int minLeft = maxLeft - CaptionButtonSize - CaptionButtonGap;
-  FCloseButton->SetBounds(closeLeft, top, CaptionButtonSize, CaptionButtonSize);
-  FMaxButton->SetBounds(maxLeft, top, CaptionButtonSize, CaptionButtonSize);
-  FMinButton->SetBounds(minLeft, top, CaptionButtonSize, CaptionButtonSize);
   FCaption->SetRightReserve(std::max(FCaption->RightReserve(), Width() - minLeft));
-  if (RebuildGlyphs) {
-    const TCustomForm* form = ParentForm();
-    const bool restore = form && form->WindowState() != TWindowState::wsNormal;
-    FillGlyphList(FCaptionGlyphs, form != nullptr, restore);
-    for (TOxGlowButton* button : {FCloseButton, FMaxButton, FMinButton}) button->SetImages(FCaptionGlyphs);
-    FCloseButton->SetImageIndex(CloseGlyph);
-    FMaxButton->SetImageIndex(form ? MaximizeGlyph : -1);
-    FMinButton->SetImageIndex(form ? MinimizeGlyph : MaximizeGlyph);
-  }
-  FCloseButton->SetEnabled(FCaptionButtons.Contains(TCaptionButton::cbClose));
-  FMinButton->SetEnabled(FCaptionButtons.Contains(TCaptionButton::cbMinimize));
-  FMaxButton->SetEnabled(FCaptionButtons.Contains(TCaptionButton::cbMaximize));
-  for (TOxGlowButton* button : {FCloseButton, FMaxButton, FMinButton}) {
-    button->Show();
-    button->BringToFront();
-  }
+  const auto leftOf = [&](TCaptionButton Button) {
+    if (Button == TCaptionButton::cbClose) return closeLeft;
+    return Button == TCaptionButton::cbMaximize ? maxLeft : minLeft;
+  };
+  ForEachLiving(
+      CaptionButtonList(),
+      [&](TOxGlowButton* Button) {
+        Button->SetBounds(leftOf(KindOf(Button)), top, CaptionButtonSize, CaptionButtonSize);
+      },
+      this);
 }
 
+void TOxToolBarPager::GiveCaptionGlyphs() {
+  const TCustomForm* form = ParentForm();
+  const bool restore = form && form->WindowState() != TWindowState::wsNormal;
+  FillGlyphList(FCaptionGlyphs, form != nullptr, restore);
+  const auto glyphOf = [form](TCaptionButton Button) {
+    if (Button == TCaptionButton::cbClose) return CloseGlyph;
+    if (Button == TCaptionButton::cbMaximize) return form ? MaximizeGlyph : -1;
+    return form ? MinimizeGlyph : MaximizeGlyph;
+  };
+  ForEachLiving(
+      CaptionButtonList(),
+      [this, &glyphOf](TOxGlowButton* Button) {
+        const TLiveGuard alive(Button);
+        Button->SetImages(FCaptionGlyphs);
+        if (alive) Button->SetImageIndex(glyphOf(KindOf(Button)));
+      },
+      this);
+}
+
+void TOxToolBarPager::ShowOnTop(const std::vector<TOxGlowButton*>& Buttons) {
+  ForEachLiving(
+      Buttons,
+      [](TOxGlowButton* Button) {
+        const TLiveGuard alive(Button);
+        Button->Show();
+        if (alive) Button->BringToFront();
+      },
+      this);
+}
+
+// None while a button a handler freed waits to be made anew.
 TRect TOxToolBarPager::GetCaptionButtonsRect() const {
-  if (!FCaption->Visible() || FCaptionButtons.Empty() || !FCloseButton) return TRect{-1, -1, -1, -1};
+  if (!FCaption->Visible() || FCaptionButtons.Empty() || !FCloseButton || !FMaxButton || !FMinButton)
+    return TRect{-1, -1, -1, -1};
   return {FMinButton->Left(), FMaxButton->Top(), FCloseButton->Left() + FCloseButton->Width(),
           FMaxButton->Top() + FMaxButton->Height()};
 }
 
+// The look is read again for each button: a handler may free the styler
+// on the way.
 void TOxToolBarPager::RestyleGlowButtons() {
-  const TGlowButtonAppearance* look = FCurrentStyler->GlowButtonAppearance();
-  for (TOxGlowButton* button : {FCloseButton, FMinButton, FMaxButton, FMDIMinButton, FMDIRestoreButton, FMDICloseButton})
-    if (button) button->SetAppearance(look);
-  for (TOxPageScrollButton* button : {FLeftScroller, FRightScroller})
-    if (button) button->SetAppearance(look);
+  std::vector<TOxGlowButton*> buttons = CaptionButtonList();
+  for (TOxGlowButton* button : MDIButtonList()) buttons.push_back(button);
+  ForEachLiving(
+      buttons, [this](TOxGlowButton* Button) { Button->SetAppearance(FCurrentStyler->GlowButtonAppearance()); }, this);
+  ForEachLiving(
+      std::vector<TOxPageScrollButton*>{FLeftScroller, FRightScroller},
+      [this](TOxPageScrollButton* Button) { Button->SetAppearance(FCurrentStyler->GlowButtonAppearance()); }, this);
 }
 
 void TOxToolBarPager::CloseButtonClick(TObject* Sender) {
@@ -235,43 +298,74 @@ void TOxToolBarPager::CheckMDIState() {
   UpdateMDIButtons(true);
 }
 
+// The buttons made, placed, given their glyphs, enabled, shown or hidden
+// reach their handlers and window procedures, and the pager's: they may
+// free a button, the pager or the child, which ends the work (a button gone
+// is left out).
 void TOxToolBarPager::UpdateMDIButtons(bool RebuildGlyphs) {
   if (Designing()) return;
   const TCustomForm* form = ParentForm();
   const TCustomForm* child = ActiveMDIChild();
   const bool shown = FMDIChildMaximized && FAutoMDIButtons && form && !form->BorderIcons().Empty() &&
                      (!child || child->WindowState() == TWindowState::wsMaximized);
-  if (!shown) {
-    for (TOxGlowButton* button : {FMDIMinButton, FMDIRestoreButton, FMDICloseButton})
-      if (button) button->Hide();
+  if (!shown)
+    return ForEachLiving(
+        MDIButtonList(), [](TOxGlowButton* Button) { Button->Hide(); }, this);
+  if (!MakeGlowButton(FMDIMinButton, [this](TObject*) { MDIMinimizeClick(); }) ||
+      !MakeGlowButton(FMDIRestoreButton, [this](TObject*) { MDIRestoreClick(); }) ||
+      !MakeGlowButton(FMDICloseButton, [this](TObject*) { MDICloseClick(); }))
     return;
-  }
-  if (!FMDIMinButton) FMDIMinButton = MakeGlowButton([this](TObject*) { MDIMinimizeClick(); });
-  if (!FMDIRestoreButton) FMDIRestoreButton = MakeGlowButton([this](TObject*) { MDIRestoreClick(); });
-  if (!FMDICloseButton) FMDICloseButton = MakeGlowButton([this](TObject*) { MDICloseClick(); });
-  RestyleGlowButtons();
+  StepsWhileAlive(this, {[this] { RestyleGlowButtons(); }, [this] { PlaceMDIButtons(); },
+                         [this, RebuildGlyphs] {
+                           if (RebuildGlyphs) GiveMDIGlyphs();
+                         },
+                         [this] { EnableMDIButtons(); }, [this] { ShowOnTop(MDIButtonList()); }});
+}
+
+void TOxToolBarPager::PlaceMDIButtons() {
   const TRect area = GetTabsAreaRect();
   const int size = PagerMetrics::MDIButtonSize, gap = PagerMetrics::MDIButtonSpacing;
-  const int left = area.Right + 2;
   const int top = area.Top + (area.Height() - size) / 2 - 4;
-  FMDIMinButton->SetBounds(left, top, size, size);
-  FMDIRestoreButton->SetBounds(left + size + gap, top, size, size);
-  FMDICloseButton->SetBounds(left + 2 * (size + gap), top, size, size);
-  if (RebuildGlyphs) {
-    FillGlyphList(FMDIGlyphs, true, true);
-    for (TOxGlowButton* button : {FMDIMinButton, FMDIRestoreButton, FMDICloseButton}) button->SetImages(FMDIGlyphs);
-    FMDICloseButton->SetImageIndex(CloseGlyph);
-    FMDIRestoreButton->SetImageIndex(MaximizeGlyph);
-    FMDIMinButton->SetImageIndex(MinimizeGlyph);
-  }
+  const std::vector<TOxGlowButton*> buttons = MDIButtonList();
+  ForEachLiving(
+      buttons,
+      [&](TOxGlowButton* Button) {
+        const int slot = static_cast<int>(std::find(buttons.begin(), buttons.end(), Button) - buttons.begin());
+        Button->SetBounds(area.Right + 2 + slot * (size + gap), top, size, size);
+      },
+      this);
+}
+
+void TOxToolBarPager::GiveMDIGlyphs() {
+  FillGlyphList(FMDIGlyphs, true, true);
+  ForEachLiving(
+      MDIButtonList(),
+      [this](TOxGlowButton* Button) {
+        const TLiveGuard alive(Button);
+        Button->SetImages(FMDIGlyphs);
+        if (!alive) return;
+        if (Button == FMDICloseButton)
+          Button->SetImageIndex(CloseGlyph);
+        else
+          Button->SetImageIndex(Button == FMDIRestoreButton ? MaximizeGlyph : MinimizeGlyph);
+      },
+      this);
+}
+
+void TOxToolBarPager::EnableMDIButtons() {
+  const TCustomForm* child = ActiveMDIChild();
   const TBorderIcons icons = child ? child->BorderIcons() : TBorderIcons{};
-  FMDICloseButton->SetEnabled(icons.Contains(TBorderIcon::biSystemMenu));
-  FMDIMinButton->SetEnabled(icons.Contains(TBorderIcon::biMinimize));
-  FMDIRestoreButton->SetEnabled(icons.Contains(TBorderIcon::biMaximize));
-  for (TOxGlowButton* button : {FMDIMinButton, FMDIRestoreButton, FMDICloseButton}) {
-    button->Show();
-    button->BringToFront();
-  }
+  ForEachLiving(
+      MDIButtonList(),
+      [this, icons](TOxGlowButton* Button) {
+        if (Button == FMDICloseButton)
+          Button->SetEnabled(icons.Contains(TBorderIcon::biSystemMenu));
+        else if (Button == FMDIMinButton)
+          Button->SetEnabled(icons.Contains(TBorderIcon::biMinimize));
+        else
+          Button->SetEnabled(icons.Contains(TBorderIcon::biMaximize));
+      },
+      this);
 }
 
 TCustomForm* TOxToolBarPager::MaximizedMDIChild() const {

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "components/office/OxATBPopup.h"
 #include "components/office/OxMenuStylers.h"
@@ -81,6 +83,14 @@ struct TListedToolBar {
   void ShowHidden() const { GuiTest::ClickAt(Entries, Centre(Entries->RootItem()->Items(1)->ItemRect())); }
 };
 
+// A second pager of no pages, below the first.
+TOxToolBarPager* SecondPager(TScene& S) {
+  auto* pager = new TOxToolBarPager(S.Form.get());
+  pager->SetParent(S.Form.get());
+  pager->SetTop(150);
+  return pager;
+}
+
 const TSceneCase PageCases[] = {
     {"ChoosingAnotherPageFocusLeavingTheOldFreesThePager",
      [](TScene& S) {
@@ -123,6 +133,27 @@ const TSceneCase PageCases[] = {
        S.Show();
        first->OnChange = S.FreesOnce(page);
        page->SetParent(second);
+     }},
+    {"APageMovedToAnotherPagerWhoseOldPagerFreesTheNewOneOnChanging",
+     [](TScene& S) {
+       TOxToolBarPager* first = S.Pager();
+       TOxToolBarPager* second = SecondPager(S);
+       TOxPage* page = first->GetPage(0);
+       first->SetActivePage(page);
+       S.Show();
+       first->OnChanging = [&S, second](TObject* Sender, int, int, bool&) { S.FreesOnce(second)(Sender); };
+       page->SetPager(second);
+     }},
+    {"APageMovedToAnotherPagerWhoseOldPagerFreesTheNewOneOnChange",
+     [](TScene& S) {
+       TOxToolBarPager* first = S.Pager();
+       TOxToolBarPager* second = SecondPager(S);
+       TOxPage* page = first->GetPage(0);
+       first->SetActivePage(page);
+       S.Show();
+       first->OnChange = S.FreesOnce(second);
+       page->SetPager(second);
+       EXPECT_EQ(page->Pager(), nullptr);
      }},
     {"APagesOnResizeFreesThePagerAsTheFormNarrows",
      [](TScene& S) {
@@ -246,6 +277,57 @@ TEST(OxMenuStylerOfItsOwn, AMenuGivenTheStylerItHasKeepsIt) {
       MeasureMenuItem(item, width, height);
       EXPECT_GT(width, 0);
     }
+}
+
+// Hears of a component's going before those that asked after it.
+class TGoingWatcher : public TComponent {
+public:
+  TGoingWatcher(TComponent* Watched, std::function<void()> OnGoing)
+      : TComponent(nullptr), FWatched(Watched), FOnGoing(std::move(OnGoing)) {
+    Watched->FreeNotification(this);
+  }
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove && FWatched.Names(AComponent)) FOnGoing();
+  }
+
+private:
+  TWeakRef<TComponent> FWatched;
+  std::function<void()> FOnGoing;
+};
+
+// A menu asked for its styler while that styler is being freed (by what
+// hears of the going before the menu does) answers none, never the styler
+// going; given that styler again then, it takes a styler of its own and
+// draws with it once the going is over.
+TEST(OxMenuStylerGoing, AMenuAskedForItsStylerWhileItGoesAnswersNoneAndGivenItAgainTakesItsOwn) {
+  TForm form(nullptr);
+  for (TMenu* menu : std::initializer_list<TMenu*>{new TOxPopupMenu(&form), new TOxMainMenu(&form)}) {
+    SCOPED_TRACE(menu->ClassName());
+    IOxMenu* ox = GetOxMenuIntf(menu);
+    auto* item = new TMenuItem(menu);
+    item->SetCaption("Open");
+    menu->Items()->Add(item);
+    auto* styler = new TOxMenuStyler(&form);
+    bool asked = false;
+    const TGoingWatcher watcher(styler, [&] {
+      asked = true;
+      EXPECT_EQ(ox->GetCurrentStyler(), nullptr);
+      ox->SetMenuStyler(styler);
+      EXPECT_NE(ox->GetCurrentStyler(), nullptr);
+      EXPECT_NE(ox->GetCurrentStyler(), styler);
+    });
+    ox->SetMenuStyler(styler);
+    delete styler;
+    EXPECT_TRUE(asked) << "the watcher heard of the going";
+    EXPECT_EQ(ox->GetMenuStyler(), nullptr);
+    ASSERT_NE(ox->GetCurrentStyler(), nullptr);
+    int width = 0, height = 0;
+    MeasureMenuItem(item, width, height);
+    EXPECT_GT(width, 0);
+  }
 }
 
 }  // namespace

@@ -12,11 +12,14 @@
 // shows, a quick access toolbar's buttons coming back from its option
 // selector, a pager's keys typed past a tab's or a foreign shape button's
 // tip, a page painting in its styler's colour, a quick access toolbar
-// placing its controls or taking other images), and may free the control,
-// anything that
-// holds it, or the form. The stylers call out as they take another's
-// settings or a scheme (a toolbar's OnResize, a menu item's OnMeasureItem),
-// and the floating window as it paints (OnPaint). Whatever goes, the
+// placing its controls or taking other images, a pager placing its caption
+// buttons anew, showing them again for its styler's caption look, or making
+// the buttons of a maximised MDI child as it paints), and may free the
+// control, anything that holds it, the styler, or the form. The stylers
+// call out as they take another's settings or a scheme (a toolbar's
+// OnResize, a menu item's OnMeasureItem, a page toolbar button's OnResize as
+// the pager takes a styler), and the floating window as it paints
+// (OnPaint). Whatever goes, the
 // operation ends without reading it and the program goes on (the sanitizer
 // build, or valgrind, reports any read).
 
@@ -45,10 +48,12 @@
 #include "framework/controls/Messages.h"
 #include "framework/core/TypInfo.h"
 #include "framework/graphics/ImgList.h"
+#include "support/MdiFrameForm.h"
 #include "support/ProcessUntil.h"
 #include "tests/components/office/CallOutWalk.h"
 #include "tests/components/office/FreeingScene.h"
 #include "tests/components/office/OverflowingBar.h"
+#include "tests/components/office/OxToolBarTestSupport.h"
 
 namespace {
 
@@ -633,14 +638,109 @@ TCallOut StripImagesCallOut(const std::string& Name, void (*Change)(TScene& S, T
           }};
 }
 
+// A pager with its three caption buttons, on a shown form.
+TOxToolBarPager* CaptionedPager(TScene& S) {
+  TOxToolBarPager* pager = S.Pager();
+  pager->SetCaptionButtons({TCaptionButton::cbClose, TCaptionButton::cbMinimize, TCaptionButton::cbMaximize});
+  S.Show();
+  return pager;
+}
+
+// The close button first, then what holds it, the other caption buttons
+// and More.
+std::vector<std::pair<std::string, TObject*>> CloseButtonAndMore(TOxToolBarPager* Pager,
+                                                                 std::vector<std::pair<std::string, TObject*>> More) {
+  auto holders = ControlAndHolders(Pager->CaptionButton(TCaptionButton::cbClose));
+  holders.push_back({"the maximize button", Pager->CaptionButton(TCaptionButton::cbMaximize)});
+  holders.push_back({"the minimize button", Pager->CaptionButton(TCaptionButton::cbMinimize)});
+  holders.insert(holders.end(), More.begin(), More.end());
+  return holders;
+}
+
+// The form narrows: the pager places its caption buttons anew, the close
+// button first.
+TCallOut CaptionButtonsPlacedCallOut() {
+  return {"the window procedure of the pager's close button as the narrowing form places the caption buttons anew",
+          [](TScene& S) {
+            TOxToolBarPager* pager = CaptionedPager(S);
+            TOxGlowButton* close = pager->CaptionButton(TCaptionButton::cbClose);
+            return TCallOutSetUp{CloseButtonAndMore(pager, {}), WindowProcedureHook(close, WM_MOVE),
+                                 [&S] { S.Form->SetClientWidth(500); }};
+          }};
+}
+
+// The pager's styler changes its caption look while the caption buttons are
+// hidden: the pager makes them anew and shows them, the close button first.
+TCallOut CaptionLookCallOut() {
+  return {
+      "the window procedure of the pager's close button as its styler's caption look shows it again", [](TScene& S) {
+        TOxToolBarPager* pager = CaptionedPager(S);
+        auto* styler = new TCustomOxToolBarStyler(S.Form.get());
+        pager->SetToolBarStyler(styler);
+        for (TCaptionButton which : {TCaptionButton::cbClose, TCaptionButton::cbMinimize, TCaptionButton::cbMaximize})
+          pager->CaptionButton(which)->Hide();
+        TOxGlowButton* close = pager->CaptionButton(TCaptionButton::cbClose);
+        return TCallOutSetUp{CloseButtonAndMore(pager, {{"the styler", styler}}),
+                             WindowProcedureHook(close, CM_VISIBLECHANGED),
+                             [styler] { styler->PagerCaption()->SetTextColor(clRed); }};
+      }};
+}
+
+// The pager takes a styler of a larger button caption font: the captioned
+// buttons of the toolbars on its pages grow as each toolbar takes the
+// styler, the active page's first.
+TCallOut PagerStylerTakenCallOut() {
+  return {"a page toolbar button's OnResize as the pager takes another styler", [](TScene& S) {
+            TOxToolBarPager* pager = S.Pager();
+            TOxPage* page = pager->GetPage(0);
+            pager->SetActivePage(page);
+            std::vector<TOxToolBarButton*> buttons;
+            for (TOxPage* on : {page, pager->GetPage(1)}) {
+              TOxToolBar* bar = S.PageToolBar(on, 1);
+              buttons.push_back(static_cast<TOxToolBarButton*>(bar->GetItem(0)));
+              buttons.back()->SetCaption("Open");
+              buttons.back()->SetShowCaption(true);
+            }
+            auto* styler = new TCustomOxToolBarStyler(S.Form.get());
+            styler->ButtonAppearance()->CaptionFont()->SetHeight(-30);
+            S.Show();
+            auto holders = ControlAndHolders(buttons[0]);
+            holders.push_back({"the next page's toolbar", buttons[1]->Parent()});
+            holders.push_back({"the styler", styler});
+            return TCallOutSetUp{holders,
+                                 [button = buttons[0]](TNotifyEvent Free) { button->OnResize = std::move(Free); },
+                                 [pager, styler] { pager->SetToolBarStyler(styler); }};
+          }};
+}
+
+// A pager on an MDI frame shows the buttons of a maximised child: the
+// child maximised, the pager's paint makes them, and it takes each one.
+TCallOut MDIButtonsMadeCallOut() {
+  return {"the window procedure of the pager as its paint makes the buttons of a maximised MDI child", [](TScene& S) {
+            TForm* frame = MakeMainMdiFrame(S.Form);
+            TOxToolBarPager* pager = S.Pager();
+            pager->SetAutoMDIButtons(true);
+            S.Show();
+            auto* child = new TMDIChildForm(frame);
+            child->Show();
+            GuiTest::ProcessEvents();
+            auto holders = ControlAndHolders(pager);
+            holders.push_back({"the child", child});
+            return TCallOutSetUp{holders, WindowProcedureHook(pager, CM_CONTROLLISTCHANGE), [child, pager] {
+                                   const TLiveGuard alive(pager);
+                                   child->SetWindowState(TWindowState::wsMaximized);
+                                   if (alive) pager->Repaint();
+                                 }};
+          }};
+}
+
 std::vector<TCallOut> CallOuts() {
   return {
       StylerChangeCallOut("a toolbar", [](const TStyledBars& B) -> TWinControl* { return B.Bar; }),
       StylerChangeCallOut("the dock panel", [](const TStyledBars& B) -> TWinControl* { return B.Panel; }),
-      TakenButtonCallOut("the window procedure of a button",
-                         [](TOxToolBarButton* Button, TNotifyEvent Free) {
-                           WindowProcedureHook(Button, WM_SIZE)(std::move(Free));
-                         }),
+      TakenButtonCallOut(
+          "the window procedure of a button",
+          [](TOxToolBarButton* Button, TNotifyEvent Free) { WindowProcedureHook(Button, WM_SIZE)(std::move(Free)); }),
       TakenButtonCallOut("a button's OnResize",
                          [](TOxToolBarButton* Button, TNotifyEvent Free) { Button->OnResize = std::move(Free); }),
       {"the window procedure of a control as it comes back from the option selector with its separator",
@@ -716,18 +816,17 @@ std::vector<TCallOut> CallOuts() {
        }},
       MenuStylerCallOut<TOxMenuStyler>("takes another's settings",
                                        [](TOxMenuStyler* Target, TOxMenuStyler* Source) { Target->Assign(Source); }),
-      MenuStylerCallOut<TOxMenuStyler>("takes another's selected items",
-                                       [](TOxMenuStyler* Target, TOxMenuStyler* Source) {
-                                         Target->SelectedItem()->Assign(Source->SelectedItem());
-                                       }),
+      MenuStylerCallOut<TOxMenuStyler>(
+          "takes another's selected items",
+          [](TOxMenuStyler* Target, TOxMenuStyler* Source) { Target->SelectedItem()->Assign(Source->SelectedItem()); }),
       MenuStylerCallOut<TOxMenuStyler>(
           "takes another's root items",
           [](TOxMenuStyler* Target, TOxMenuStyler* Source) { Target->RootItem()->Assign(Source->RootItem()); }),
       MenuStylerCallOut<TOxMenuStyler>("leaves the system font",
                                        [](TOxMenuStyler* Target, TOxMenuStyler*) { Target->SetUseSystemFont(false); }),
-      MenuStylerCallOut<TOxMenuOfficeStyler>("takes another scheme", [](TOxMenuOfficeStyler* Target, TOxMenuOfficeStyler*) {
-        Target->SetStyle(TOfficeStyle::osOffice2007Luna);
-      }),
+      MenuStylerCallOut<TOxMenuOfficeStyler>(
+          "takes another scheme",
+          [](TOxMenuOfficeStyler* Target, TOxMenuOfficeStyler*) { Target->SetStyle(TOfficeStyle::osOffice2007Luna); }),
       TabScrollButtonHiding(false),
       TabScrollButtonHiding(true),
       {"the window procedure of the pager as it takes a new tab scroll button",
@@ -791,8 +890,13 @@ std::vector<TCallOut> CallOuts() {
       TabTipTypedPastCallOut(),
       PagePaintColourCallOut(),
       StripArrangeCallOut(),
-      StripImagesCallOut("grow", [](TScene& S, TOxQuickAccessToolBar* Strip) { Strip->SetImages(SquareImages(S, 32)); }),
+      StripImagesCallOut("grow",
+                         [](TScene& S, TOxQuickAccessToolBar* Strip) { Strip->SetImages(SquareImages(S, 32)); }),
       StripImagesCallOut("go", [](TScene&, TOxQuickAccessToolBar* Strip) { delete Strip->Images(); }),
+      CaptionButtonsPlacedCallOut(),
+      CaptionLookCallOut(),
+      PagerStylerTakenCallOut(),
+      MDIButtonsMadeCallOut(),
   };
 }
 

@@ -12,17 +12,28 @@
 
 namespace {
 
-// The changes a pager announced: (from, to) for OnChanging, (-2, active) for OnChange.
+// The changes a pager announced: (from, to) for OnChanging, (-2, active) for
+// OnChange; and whether a handler found Leaving among the pager's pages.
 struct ChangeLog {
   std::vector<std::pair<int, int>> Calls;
   bool Allow = true;
+  const TOxPage* Leaving = nullptr;
+  bool SawLeaving = false;
 
   void Attach(TOxToolBarPager* Pager) {
-    Pager->OnChanging = [this](TObject*, int From, int To, bool& AllowChange) {
+    Pager->OnChanging = [this, Pager](TObject*, int From, int To, bool& AllowChange) {
       Calls.emplace_back(From, To);
+      LookForLeaving(Pager);
       AllowChange = Allow;
     };
-    Pager->OnChange = [this, Pager](TObject*) { Calls.emplace_back(-2, Pager->ActivePageIndex()); };
+    Pager->OnChange = [this, Pager](TObject*) {
+      Calls.emplace_back(-2, Pager->ActivePageIndex());
+      LookForLeaving(Pager);
+    };
+  }
+  void LookForLeaving(const TOxToolBarPager* Pager) {
+    for (int i = 0; i < Pager->GetPageCount(); ++i)
+      if (Pager->GetPage(i) == Leaving) SawLeaving = true;
   }
 };
 
@@ -89,8 +100,10 @@ TEST_F(PagerFixture, APageFreedByOnChangingIsNotChangedTo) {
 // A page goes from pages A, B and C: the active page that stays keeps its
 // place on screen and its index follows it unannounced (no handler is told
 // of an index that names another page or none), and an active page that goes
-// hands over to the next page that can be chosen, wrapping, a move offered
-// to OnChanging and announced by OnChange.
+// hands over to the next page that can be chosen from its place on,
+// wrapping, a move from no page offered to OnChanging and announced by
+// OnChange. The page going has left the pages by then: no handler finds it
+// among them.
 struct TRemovedPageCase {
   const char* Name;
   std::vector<int> DisabledTabs;
@@ -114,8 +127,10 @@ TEST_P(PagerRemovingAPage, KeepsOrHandsOverTheActivePageAndAnnouncesEachMove) {
   log.Attach(Pager);
   log.Allow = c.Allow;
   TOxPage* removed = Pager->GetPage(c.Removed);
+  log.Leaving = removed;
   delete removed;
   EXPECT_EQ(log.Calls, c.Calls);
+  EXPECT_FALSE(log.SawLeaving) << "a handler found the page going among the pages";
   TOxPage* active = Pager->ActivePage();
   if (!c.ActiveAfter) {
     EXPECT_EQ(active, nullptr);
@@ -132,10 +147,10 @@ TEST_P(PagerRemovingAPage, KeepsOrHandsOverTheActivePageAndAnnouncesEachMove) {
 const TRemovedPageCase RemovedPageCases[] = {
     {"BeforeTheActiveOne", {}, 2, 0, true, {}, "C"},
     {"AfterTheActiveOne", {}, 0, 2, true, {}, "A"},
-    {"TheActiveOneBeforeTheNext", {}, 0, 0, true, {{0, 1}, {-2, 1}}, "B"},
-    {"TheActiveOneBeforeADisabledTab", {1}, 0, 0, true, {{0, 2}, {-2, 2}}, "C"},
-    {"TheActiveOneWrapping", {1}, 2, 2, true, {{2, 0}, {-2, 0}}, "A"},
-    {"TheActiveOneRefusingTheNext", {}, 1, 1, false, {{1, 2}}, nullptr},
+    {"TheActiveOneBeforeTheNext", {}, 0, 0, true, {{-1, 0}, {-2, 0}}, "B"},
+    {"TheActiveOneBeforeADisabledTab", {1}, 0, 0, true, {{-1, 1}, {-2, 1}}, "C"},
+    {"TheActiveOneWrapping", {1}, 2, 2, true, {{-1, 0}, {-2, 0}}, "A"},
+    {"TheActiveOneRefusingTheNext", {}, 1, 1, false, {{-1, 1}}, nullptr},
     {"TheActiveOneWithNothingElseToChoose", {0, 2}, 1, 1, true, {}, nullptr},
 };
 
