@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "components/office/OxGlowButton.h"
-#include "framework/core/LiveSteps.h"
 #include "components/office/OxMenuPainting.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/graphics/GdiDraw.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "components/office/OxLayoutSection.h"
-#include "framework/core/LiveSteps.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxPaintUtils.h"
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/Forms.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/Registry.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Strings.h"

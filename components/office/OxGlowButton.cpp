@@ -3,7 +3,6 @@
 #include <optional>
 #include <vector>
 
-#include "framework/core/LiveSteps.h"
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxQuickAccessToolBar.h"
@@ -12,8 +11,9 @@
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/SenderBroadcast.h"
 #include "framework/controls/StdCtrls.h"
-#include "framework/graphics/GdiDraw.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/TypInfo.h"
+#include "framework/graphics/GdiDraw.h"
 
 namespace {
 

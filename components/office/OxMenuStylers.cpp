@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "components/office/OxAppearance.h"
-#include "framework/core/LiveSteps.h"
 #include "components/office/OxMenus.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/graphics/Resources.h"
 
 namespace {

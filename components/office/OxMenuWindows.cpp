@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "framework/core/LiveSteps.h"
 #include "components/office/OxMenus.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/SystemParameters.h"
 #include "framework/controls/WinApi.h"
+#include "framework/core/LiveSteps.h"
 
 namespace {
 

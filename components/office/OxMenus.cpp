@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "framework/core/LiveSteps.h"
 #include "components/office/OxMenuPainting.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/MenuWindows.h"
+#include "framework/core/LiveSteps.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "framework/core/LiveSteps.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxQuickAccessToolBar.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/MenuWindows.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/graphics/GdiDraw.h"
 

@@ -6,11 +6,11 @@
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxGlowPaint.h"
-#include "framework/core/LiveSteps.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxToolBar.h"
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/Dialogs.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/Reader.h"
 #include "framework/core/ScopeGuard.h"
 

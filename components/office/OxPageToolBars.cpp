@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "framework/core/LiveSteps.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxVistaButtons.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/ScopeGuard.h"
 
 namespace {

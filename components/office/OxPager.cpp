@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "components/office/OxDockPanel.h"
-#include "framework/core/LiveSteps.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxToolBar.h"
 #include "framework/controls/ControlProperties.h"
+#include "framework/core/LiveSteps.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxGlowPaint.h"
-#include "components/office/OxLiving.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxPager.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxTextPaint.h"
 #include "components/office/OxVistaButtons.h"
+#include "framework/core/LiveSteps.h"
 
 namespace {
 

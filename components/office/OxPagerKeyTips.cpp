@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "components/office/OxGlowButton.h"
-#include "framework/core/LiveSteps.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxPager.h"
 #include "components/office/OxToolBar.h"
 #include "framework/controls/Dialogs.h"
 #include "framework/controls/StdCtrls.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/Strings.h"
 #include "framework/core/TypInfo.h"
 

@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "components/office/OxGlowPaint.h"
-#include "framework/core/LiveSteps.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxPager.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxVistaButtons.h"
 #include "framework/core/Encoding.h"
+#include "framework/core/LiveSteps.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include "components/office/DBOxGlowButton.h"
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxGlowMenuButton.h"
-#include "framework/core/LiveSteps.h"
 #include "components/office/OxToolBarContainer.h"
 #include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/Forms.h"
 #include "framework/core/EventLoop.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/TypInfo.h"
 
 namespace {

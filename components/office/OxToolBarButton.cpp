@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "framework/core/LiveSteps.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxPaintUtils.h"
@@ -12,6 +11,7 @@
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/SenderBroadcast.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/TypInfo.h"
 #include "framework/graphics/GdiDraw.h"
 

@@ -10,11 +10,11 @@
 
 #include "components/office/OxCompactWindow.h"
 #include "components/office/OxGlowButton.h"
-#include "framework/core/LiveSteps.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxToolBar.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/SystemParameters.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Streams.h"
 #include "framework/core/SysUtils.h"

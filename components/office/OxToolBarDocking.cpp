@@ -6,10 +6,10 @@
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxFloatingWindow.h"
 #include "components/office/OxLayoutSection.h"
-#include "framework/core/LiveSteps.h"
 #include "components/office/OxToolBar.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/MessageFilter.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/Strings.h"
 
 namespace {

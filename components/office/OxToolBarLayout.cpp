@@ -5,8 +5,8 @@
 #include <unordered_set>
 
 #include "components/office/OxGlowButton.h"
-#include "framework/core/LiveSteps.h"
 #include "components/office/OxToolBar.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/ScopeGuard.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "framework/core/LiveSteps.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxToolBar.h"
@@ -18,6 +17,7 @@
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/MessageFilter.h"
 #include "framework/controls/SystemMetrics.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/ScopeGuard.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // The option button and the option selector of the toolbar.
 #include <vector>
 
-#include "framework/core/LiveSteps.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/ScopeGuard.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "components/office/OxDockPanel.h"
-#include "framework/core/LiveSteps.h"
 #include "components/office/OxToolBar.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/ScopeGuard.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/core/LiveSteps.h"
 #include "components/office/OxToolBarSchemes.h"
+#include "framework/core/LiveSteps.h"
 
 TCustomOxToolBarStyler::TCustomOxToolBarStyler(TComponent* AOwner)
     : TComponent(AOwner),
