@@ -91,6 +91,19 @@ TOxToolBarPager* SecondPager(TScene& S) {
   return pager;
 }
 
+// The first page, active, moved to a second pager while a handler of the
+// old pager, hooked by Hook, frees the second one: the page ends with none.
+void MoveWhileTheOldPagerFreesTheNew(TScene& S, const std::function<void(TOxToolBarPager*, TNotifyEvent)>& Hook) {
+  TOxToolBarPager* first = S.Pager();
+  TOxToolBarPager* second = SecondPager(S);
+  TOxPage* page = first->GetPage(0);
+  first->SetActivePage(page);
+  S.Show();
+  Hook(first, S.FreesOnce(second));
+  page->SetPager(second);
+  EXPECT_EQ(page->Pager(), nullptr);
+}
+
 const TSceneCase PageCases[] = {
     {"ChoosingAnotherPageFocusLeavingTheOldFreesThePager",
      [](TScene& S) {
@@ -136,24 +149,13 @@ const TSceneCase PageCases[] = {
      }},
     {"APageMovedToAnotherPagerWhoseOldPagerFreesTheNewOneOnChanging",
      [](TScene& S) {
-       TOxToolBarPager* first = S.Pager();
-       TOxToolBarPager* second = SecondPager(S);
-       TOxPage* page = first->GetPage(0);
-       first->SetActivePage(page);
-       S.Show();
-       first->OnChanging = [&S, second](TObject* Sender, int, int, bool&) { S.FreesOnce(second)(Sender); };
-       page->SetPager(second);
+       MoveWhileTheOldPagerFreesTheNew(S, [](TOxToolBarPager* Old, TNotifyEvent Free) {
+         Old->OnChanging = [Free](TObject* Sender, int, int, bool&) { Free(Sender); };
+       });
      }},
     {"APageMovedToAnotherPagerWhoseOldPagerFreesTheNewOneOnChange",
      [](TScene& S) {
-       TOxToolBarPager* first = S.Pager();
-       TOxToolBarPager* second = SecondPager(S);
-       TOxPage* page = first->GetPage(0);
-       first->SetActivePage(page);
-       S.Show();
-       first->OnChange = S.FreesOnce(second);
-       page->SetPager(second);
-       EXPECT_EQ(page->Pager(), nullptr);
+       MoveWhileTheOldPagerFreesTheNew(S, [](TOxToolBarPager* Old, TNotifyEvent Free) { Old->OnChange = Free; });
      }},
     {"APagesOnResizeFreesThePagerAsTheFormNarrows",
      [](TScene& S) {
