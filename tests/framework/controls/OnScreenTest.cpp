@@ -110,10 +110,10 @@ TEST(FocusOnScreen, AClickTakesTheFocusOnlyToAControlThatCanHoldIt) {
       // after the click has reached the form, the click has been handled.
       User.Key("Shift_L");
       ASSERT_TRUE(User.WaitForGui([&] { return keys > 0; }));
-      User.Gui([&] {
-        TWinControl* now = FocusedControl();
-        EXPECT_EQ(now, row.TakesFocus ? clicked : focused) << "focused: " << (now ? now->Name().c_str() : "none");
-      });
+      TControl* expected = row.TakesFocus ? clicked : static_cast<TControl*>(focused);
+      TWinControl* now = nullptr;
+      EXPECT_TRUE(User.WaitForGui([&] { return (now = FocusedControl()) == expected; }))
+          << "focused: " << (now ? now->Name().c_str() : "none");
     });
   }
 }
