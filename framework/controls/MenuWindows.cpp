@@ -4,12 +4,16 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWheelEvent>
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "framework/controls/internal/ControlsInternal.h"
@@ -27,6 +31,20 @@
 namespace {
 
 constexpr int kBorder = 3;
+
+// Whether the X server, where there is one, has a button of the pointer down.
+std::optional<bool> ServerButtonDown() {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return std::nullopt;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> pointer(
+      xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr), &std::free);
+  if (!pointer) return std::nullopt;
+  constexpr unsigned buttons =
+      XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 | XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
+  return (pointer->mask & buttons) != 0;
+}
 
 // The state of the one menu loop that runs at a time.
 struct TMenuLoop {
@@ -54,6 +72,9 @@ struct TMenuLoop {
   // the menu: the rest of that click (its moves and release, which the
   // window system may still bring to a menu window) goes there too.
   QPointer<QWidget> ClickTarget;
+  // Wakes the loop now and then while it waits for the rest of that click,
+  // which may come up where the program hears nothing of it.
+  QTimer RestOfClick;
 
   TMenuWindow* Innermost() const {
     TMenuWindow* window = Windows.empty() ? nullptr : Windows.front().get();
@@ -77,9 +98,25 @@ struct TMenuLoop {
   void CloseFor(QWidget* Target) {
     End(TMenuExit::meCancelled);
     ClickTarget = Target;
+    if (Target) RestOfClick.start(50);
     for (const auto& window : Windows) window->Hide();
   }
-  bool Running() const { return !Done || (ClickTarget && QGuiApplication::mouseButtons() != Qt::NoButton); }
+  // The rest of the click is waited for while the toolkit has a button
+  // down. Its release may come up where the program hears nothing of it
+  // (another program's window, the pointer no longer held): once the X
+  // server has told for a while that no button is down, no release of it
+  // is still on its way to the program.
+  QElapsedTimer ReleasedUnheard;
+  bool Running() {
+    if (!Done) return true;
+    if (!ClickTarget || QGuiApplication::mouseButtons() == Qt::NoButton) return false;
+    if (ServerButtonDown().value_or(true)) {
+      ReleasedUnheard.invalidate();
+      return true;
+    }
+    if (!ReleasedUnheard.isValid()) ReleasedUnheard.start();
+    return !ReleasedUnheard.hasExpired(200);
+  }
   // The first menu window holds the pointer while it shows, else the form
   // the menu was opened from.
   void HoldPointer() {

@@ -96,6 +96,25 @@ std::vector<TControl*> WindowlessFirst(std::vector<TControl*> Children) {
   return Children;
 }
 
+// A control that holds others and nothing more. An MDI child is a window of
+// its own inside its frame: a click activates it, as the focus coming to it
+// does.
+bool IsPlainContainer(const TWinControl& Control) {
+  const auto* form = dynamic_cast<const TCustomForm*>(&Control);
+  return Control.ControlStyle().Contains(TControlStyleFlag::csAcceptsControls) &&
+         !(form && form->FormStyle() == TFormStyle::fsMDIChild);
+}
+
+// The focus comes to a window by the Tab key when it is a tab stop, and by
+// a click when it can hold it and is no plain container: a click on the
+// background of a group box, a panel or a form, or on a disabled control in
+// one, leaves the focus where it was. A window of its own (a form) still
+// takes the focus when it is activated with nothing in it to take it.
+Qt::FocusPolicy FocusPolicyOf(const TWinControl& Control) {
+  if (!IsPlainContainer(Control)) return Control.TabStop() ? Qt::StrongFocus : Qt::ClickFocus;
+  return Control.TabStop() || !Control.Parent() ? Qt::TabFocus : Qt::NoFocus;
+}
+
 }  // namespace
 
 void TWinControl::CreateWnd() {
@@ -138,7 +157,7 @@ void TWinControl::ConfigureWindowHost() {
   // A plain window shows its back buffer over all of itself: Qt need not
   // clear it first.
   if (dynamic_cast<TPlainHost*>(WindowHost())) widget->setAttribute(Qt::WA_OpaquePaintEvent, true);
-  widget->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+  widget->setFocusPolicy(FocusPolicyOf(*this));
   widget->setAttribute(Qt::WA_InputMethodEnabled, true);
 }
 
@@ -748,7 +767,7 @@ void TWinControl::CMDialogKey(TMessage& Message) { Broadcast(Message); }
 void TWinControl::SetTabStop(bool Value) {
   if (FTabStop == Value) return;
   FTabStop = Value;
-  if (HandleAllocated()) WindowHost()->Widget()->setFocusPolicy(Value ? Qt::StrongFocus : Qt::ClickFocus);
+  if (HandleAllocated()) WindowHost()->Widget()->setFocusPolicy(FocusPolicyOf(*this));
   Perform(CM_TABSTOPCHANGED);
 }
 

@@ -1,8 +1,9 @@
 // The menu loop as a user drives it through the X server under the window
 // manager: the button pressed on a menu-bar item or a menu item and released
-// on an item of the menu that opened chooses it; a click anywhere outside
-// the menus (the desktop, another program's window) or another program
-// becoming active closes the menu and ends the loop.
+// on an item of the menu that opened chooses it; a press anywhere outside
+// the menus (the desktop, another program's window, the program's own
+// window), wherever the button comes up, or another program becoming active
+// closes the menu and ends the loop.
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,7 @@ struct TOutsideRow {
   std::function<void(TXDriver& User, const TForeignWindow& Other, const TPoint& OtherCentre)> Act;
 };
 
-TEST_F(MenuLoopOnScreen, AClickOutsideTheProgramOrAnotherProgramMadeActiveClosesTheMenu) {
+TEST_F(MenuLoopOnScreen, APressOutsideTheMenuOrAnotherProgramMadeActiveClosesTheMenu) {
   const TRect otherBounds = Rect(700, 150, 900, 350);
   const TForeignWindow other("Another program", otherBounds);
   ASSERT_NE(other.Id(), 0u);
@@ -185,6 +186,26 @@ TEST_F(MenuLoopOnScreen, AClickOutsideTheProgramOrAnotherProgramMadeActiveCloses
        [](TXDriver& User, const TForeignWindow&, const TPoint& OtherCentre) { User.Click(OtherCentre); }},
       {"another program made active",
        [](TXDriver& User, const TForeignWindow& Other, const TPoint&) { User.RequestActivation(Other.Id()); }},
+      {"pressed on the desktop, released on another program's window",
+       [](TXDriver& User, const TForeignWindow&, const TPoint& OtherCentre) {
+         User.MoveTo(Desktop(User));
+         User.Press();
+         User.Glide(OtherCentre);
+         User.Release();
+       }},
+      {"pressed on the program's form, released on another program's window",
+       [this](TXDriver& User, const TForeignWindow&, const TPoint& OtherCentre) {
+         TMenuWindow* menu = nullptr;
+         User.Gui([&] { menu = ActiveMenuWindow(); });
+         const unsigned long shown = User.WindowOf(menu);
+         User.MoveTo(Form.get(), {Form->ClientWidth() - 30, Form->ClientHeight() - 30});
+         User.Press();
+         // The press closed the menu, which held the pointer: the button
+         // comes up where the pointer is then.
+         EXPECT_TRUE(User.WaitFor([&] { return !IsShown(User, shown); })) << "the menu still shows";
+         User.Glide(OtherCentre);
+         User.Release();
+       }},
   };
   for (const TOutsideRow& row : rows) {
     SCOPED_TRACE(row.Name);

@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/StdCombo.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/controls/StdEdits.h"
+#include "framework/controls/StdLists.h"
 #include "support/GuiTestSupport.h"
 #include "support/ProcessUntil.h"
 #include "support/XDriver.h"
@@ -49,6 +52,70 @@ TEST(FocusOnScreen, AClickMovesTheFocusToTheControlClicked) {
   EXPECT_EQ(form->ActiveControl(), second);
   GuiTest::Click(button);
   EXPECT_TRUE(ProcessUntil([&] { return button->Focused(); })) << "a button takes the focus by a click too";
+}
+
+// A click takes the focus to a control that can hold it, also one that is
+// no tab stop; a container's background (a form's, a group box's, a
+// panel's) or a disabled control leaves the focus where it was.
+struct TClickFocusRow {
+  const char* Name;
+  // Answers the control clicked at its centre; Group lies on the form.
+  std::function<TControl*(TForm* Form, TGroupBox* Group)> Make;
+  bool TakesFocus;
+};
+
+template <class T>
+std::function<TControl*(TForm*, TGroupBox*)> Placed(bool InGroup, bool Enabled = true,
+                                                   std::optional<bool> TabStop = std::nullopt) {
+  return [=](TForm* Form, TGroupBox* Group) -> TControl* {
+    T* control = InGroup ? AddTo<T>(Group, "Clicked", Bounds(10, 20, 100, 21))
+                         : AddTo<T>(Form, "Clicked", Bounds(170, 110, 110, 60));
+    control->SetEnabled(Enabled);
+    if (TabStop) control->SetTabStop(*TabStop);
+    return control;
+  };
+}
+
+TEST(FocusOnScreen, AClickTakesTheFocusOnlyToAControlThatCanHoldIt) {
+  const TClickFocusRow rows[] = {
+      {"the form's background", [](TForm* Form, TGroupBox*) -> TControl* { return Form; }, false},
+      {"a group box's background", [](TForm*, TGroupBox* Group) -> TControl* { return Group; }, false},
+      {"a panel's background", Placed<TPanel>(false), false},
+      {"a panel that is a tab stop", Placed<TPanel>(false, true, true), false},
+      {"a disabled radio button in a group box", Placed<TRadioButton>(true, false), false},
+      {"a disabled check box in a group box", Placed<TCheckBox>(true, false), false},
+      {"a disabled edit", Placed<TEdit>(false, false), false},
+      {"an edit", Placed<TEdit>(false), true},
+      {"a button that is no tab stop", Placed<TButton>(false, true, false), true},
+      {"a check box in a group box", Placed<TCheckBox>(true), true},
+      {"a radio button in a group box", Placed<TRadioButton>(true), true},
+      {"a list box that is no tab stop", Placed<TListBox>(false, true, false), true},
+  };
+  for (const TClickFocusRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TForm form(nullptr);
+    form.SetBounds(100, 100, 300, 220);
+    form.SetKeyPreview(true);
+    auto* focused = AddTo<TEdit>(&form, "Focused", Bounds(10, 10, 100, 21));
+    auto* group = AddTo<TGroupBox>(&form, "Group", Bounds(10, 40, 120, 140));
+    TControl* clicked = row.Make(&form, group);
+    int keys = 0;
+    form.OnKeyDown = [&](TObject*, int&, TShiftState) { ++keys; };
+    TXDriver::Run([&](TXDriver& User) {
+      ASSERT_TRUE(User.ShowActive(&form));
+      User.Gui([&] { focused->SetFocus(); });
+      ASSERT_TRUE(User.WaitForGui([&] { return focused->Focused(); }));
+      User.Click(clicked);
+      // The program takes the user's input in turn: once a key pressed
+      // after the click has reached the form, the click has been handled.
+      User.Key("Shift_L");
+      ASSERT_TRUE(User.WaitForGui([&] { return keys > 0; }));
+      TControl* expected = row.TakesFocus ? clicked : static_cast<TControl*>(focused);
+      TWinControl* now = nullptr;
+      EXPECT_TRUE(User.WaitForGui([&] { return (now = FocusedControl()) == expected; }))
+          << "focused: " << (now ? now->Name().c_str() : "none");
+    });
+  }
 }
 
 // A page of buttons swapped for another from a button's click, as a wizard
