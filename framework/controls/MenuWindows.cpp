@@ -10,15 +10,14 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
-#include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 
 #include "framework/controls/internal/ControlsInternal.h"
 #include "framework/core/EventLoop.h"
 #include "framework/controls/Forms.h"
+#include "framework/graphics/Display.h"
 #include "framework/graphics/GdiDraw.h"
 #include "framework/controls/internal/KeyTable.h"
 #include "framework/controls/internal/PointerHold.h"
@@ -31,20 +30,6 @@
 namespace {
 
 constexpr int kBorder = 3;
-
-// Whether the X server, where there is one, has a button of the pointer down.
-std::optional<bool> ServerButtonDown() {
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-  if (!connection) return std::nullopt;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> pointer(
-      xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr), &std::free);
-  if (!pointer) return std::nullopt;
-  constexpr unsigned buttons =
-      XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 | XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
-  return (pointer->mask & buttons) != 0;
-}
 
 // The state of the one menu loop that runs at a time.
 struct TMenuLoop {
@@ -110,7 +95,7 @@ struct TMenuLoop {
   bool Running() {
     if (!Done) return true;
     if (!ClickTarget || QGuiApplication::mouseButtons() == Qt::NoButton) return false;
-    if (ServerButtonDown().value_or(true)) {
+    if (PointerButtonDown().value_or(true)) {
       ReleasedUnheard.invalidate();
       return true;
     }

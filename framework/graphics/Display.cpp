@@ -340,6 +340,17 @@ std::optional<TPoint> MappedWindowOrigin(unsigned long Window) {
   return TPoint{origin->dst_x, origin->dst_y};
 }
 
+std::optional<bool> PointerButtonDown() {
+  xcb_connection_t* connection = ToolkitConnection();
+  if (!connection) return std::nullopt;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  const auto pointer = Answer(connection, &xcb_query_pointer_reply, xcb_query_pointer(connection, root));
+  if (!pointer) return std::nullopt;
+  constexpr unsigned buttons =
+      XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 | XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
+  return (pointer->mask & buttons) != 0;
+}
+
 namespace {
 
 // Tells of each window the X server maps, from the toolkit's event stream.

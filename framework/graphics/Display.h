@@ -33,6 +33,11 @@ void AskForActivation(unsigned long Window);
 // not mapped (not yet taken in by the window manager, withdrawn, iconified).
 std::optional<TPoint> MappedWindowOrigin(unsigned long Window);
 
+// Whether the X server has a button of the pointer down at the moment of
+// asking, wherever the pointer is (over another program's window too). None
+// without an X server.
+std::optional<bool> PointerButtonDown();
+
 // Has Mapped called with the native id of each window of the program's that
 // the X server maps, as the toolkit takes the word in (before it handles
 // it). Installed once for the process; nothing without an X server.
