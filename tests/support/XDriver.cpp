@@ -1,5 +1,8 @@
 #include "support/XDriver.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -21,6 +24,22 @@ unsigned ButtonNumber(TMouseButton Button) {
     case TMouseButton::mbRight: return 3;
     default: return 1;
   }
+}
+
+// Where the program's bounds for its top-level window lie in the device
+// pixels the X server counts: the toolkit scales each screen's logical
+// pixels about the screen's origin, which stays where the server has it.
+// Asked on the program's thread.
+TRect InDevicePixels(const TRect& Logical, unsigned long Window) {
+  for (const QWindow* window : QGuiApplication::allWindows())
+    if (window->handle() && window->winId() == Window && window->screen()) {
+      const qreal scale = window->devicePixelRatio();
+      const QPoint origin = window->screen()->geometry().topLeft();
+      const auto device = [&](int At, int From) { return From + qRound((At - From) * scale); };
+      return {device(Logical.Left, origin.x()), device(Logical.Top, origin.y()), device(Logical.Right, origin.x()),
+              device(Logical.Bottom, origin.y())};
+    }
+  return Logical;
 }
 
 // What a script left open would keep the test's thread inside the program's
@@ -113,14 +132,17 @@ bool TXDriver::ShowActive(TCustomForm* Form) {
 // The program makes its form active and sizes it the moment it asks; the
 // window manager's answers (where it placed the frame, the activation)
 // arrive later, and one handled after the test's next step would undo that
-// step (a width the test gives the form snaps back to the first one).
+// step (a width the test gives the form snaps back to the first one). The
+// server's place is in device pixels, the program's in the screen's logical
+// ones.
 bool TXDriver::ProgramCaughtUp(TCustomForm* Form, unsigned long Window) {
   std::optional<TRect> shown;
   for (const TXWindow& top : ShownWindows())
     if (top.Id == Window) shown = top.Bounds;
   bool caughtUp = false;
   Gui([&] {
-    caughtUp = Screen->ActiveForm() == Form && GuiTest::HeardActive(Form) && shown == Form->BoundsRect();
+    caughtUp = Screen->ActiveForm() == Form && GuiTest::HeardActive(Form) &&
+               shown == InDevicePixels(Form->BoundsRect(), Window);
   });
   return caughtUp;
 }
