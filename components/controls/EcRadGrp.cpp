@@ -136,10 +136,18 @@ void TEcCustomCheckGroup::SetGroupStyle(TEcGroupBoxStyle Value) {
 void TEcCustomCheckGroup::ApplyFrameController() {
   const TEcFrameController* controller = FrameController();
   if (!controller || !controller->FrameVisible()) return;
-  if (GroupStyle() == gsCustom) TEcCustomGroupBox::ApplyFrameController();
-  SetItemFrameColor(controller->FrameColor());
+  // Setting the frame colour lays the items out again, which reaches their
+  // handlers: they may free the group or the controller.
+  const TColor frame = controller->FrameColor();
   const TColor disabled = controller->DisabledColor();
-  FChecks.ForEach([disabled](TEcGroupCheck* Check) { Check->SetDisabledColor(disabled); }, this);
+  StepsWhileAlive(this, {[this] {
+                           if (GroupStyle() == gsCustom) TEcCustomGroupBox::ApplyFrameController();
+                         },
+                         [this, frame] { SetItemFrameColor(frame); },
+                         [this, disabled] {
+                           FChecks.ForEach([disabled](TEcGroupCheck* Check) { Check->SetDisabledColor(disabled); },
+                                           this);
+                         }});
 }
 
 void TEcCustomCheckGroup::DoChange(int Index, TCheckBoxState NewState) {
@@ -153,8 +161,14 @@ void TEcCustomCheckGroup::ItemClicked(TObject* Sender) {
   DoChange(static_cast<int>(found - checks.begin()), (*found)->State());
 }
 
+// Making and freeing items reaches their handlers, which may free the
+// group (and the items with it); the group's own destructor frees them here.
 void TEcCustomCheckGroup::SetCheckCount(int Count) {
-  for (int made = ItemCount(); made < Count; ++made) new TEcGroupCheck(this);
+  const TLiveGuard alive(this);
+  for (int made = ItemCount(); made < Count; ++made) {
+    new TEcGroupCheck(this);
+    if (!alive) return;
+  }
   std::vector<TEcGroupCheck*> surplus = FChecks.Living();
   surplus.erase(surplus.begin(), surplus.begin() + std::min<std::ptrdiff_t>(std::max(Count, 0), std::ssize(surplus)));
   std::reverse(surplus.begin(), surplus.end());
@@ -164,6 +178,7 @@ void TEcCustomCheckGroup::SetCheckCount(int Count) {
 void TEcCustomCheckGroup::ItemsChanged() {
   const TLiveGuard alive(this);
   SetCheckCount(FItems->Count());
+  if (!alive) return;
   ForEachLivingAt(FChecks.Living(), [this](std::size_t Index, TEcGroupCheck* Check) {
     if (static_cast<int>(Index) < FItems->Count()) Check->SetCaption(FItems->Strings(static_cast<int>(Index)));
   }, this);
@@ -315,9 +330,9 @@ void TEcCustomCheckGroup::CMDialogChar(TMessage& Message) {
 // An item that gives up the focus may run an exit handler that frees the
 // group or rebuilds its items.
 void TEcCustomCheckGroup::CMEnabledChanged(TMessage& Message) {
-  TEcCustomGroupBox::CMEnabledChanged(Message);
-  Repaint();
   const TLiveGuard alive(this);
+  TEcCustomGroupBox::CMEnabledChanged(Message);
+  if (alive) Repaint();
   if (alive) FChecks.ForEach([this](TEcGroupCheck* Check) { Check->SetEnabled(Enabled()); }, this);
 }
 
@@ -325,8 +340,9 @@ void TEcCustomCheckGroup::CMEnabledChanged(TMessage& Message) {
 void TEcCustomCheckGroup::CMFontChanged(TMessage& Message) {
   TEcCustomGroupBox::CMFontChanged(Message);
   if (FItemFontSet) return;
+  const TLiveGuard alive(this);
   FItemFont->Assign(Font());
-  FItemFontSet = false;
+  if (alive) FItemFontSet = false;
 }
 
 void TEcCustomCheckGroup::CMTextChanged(TMessage& Message) {

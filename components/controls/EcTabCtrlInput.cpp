@@ -54,7 +54,10 @@ void TEcCustomTabControl::MouseDown(TMouseButton Button, TShiftState Shift, int 
   if (!alive) return;
   FMouseDownTab = tab;
   if (tab < 0 || !FTabData->Items(tab)->Enabled) return;
-  if (TabStop() && tab == FTabIndex && !designing) {
+  // A tab strip holds its pages, so the framework gives it no focus on a
+  // click: a press on a tab takes it, as the strip's own keys need it, and
+  // an exit handler that keeps the focus keeps the tab too.
+  if (TabStop() && !designing) {
     if (!Focused()) SetFocus();
     if (!alive || !Focused()) return;
   }

@@ -572,8 +572,10 @@ void TLaDesktopAlert::KeepCustomPlace() {
   if (FLocation->Position() != P::dapCustom || !FAlertWindow) return;
   const TPoint place = FAlertWindow->BoundsRect().TopLeft();
   const TLiveGuard alive(this);
+  const unsigned executions = FExecutions;
   FLocation->SetTop(place.Y);
-  if (alive) FLocation->SetLeft(place.X);
+  // A showing the handler began has a place of its own.
+  if (alive && FExecutions == executions) FLocation->SetLeft(place.X);
 }
 
 // OnClose, known to be running until it ends (also when it fails) or a

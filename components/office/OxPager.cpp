@@ -175,19 +175,20 @@ int TOxToolBarPager::AddPage(TOxPage* Page) {
   return whole ? IndexOfPage(Page) : -1;
 }
 
-// The page leaves the list first, so that no handler of what follows sees
-// it among the pages (a page being freed above all): the active page's
-// index follows the pages left unannounced, and when the page was the one
+// A page that lives on, when shown, hands over to the next one that can be
+// chosen first, a change announced as any; then it leaves the list, and the
+// active page's index follows it unannounced. A page being freed must not be
+// offered to handlers: it leaves the list first, and when it was the one
 // shown, no page is active until the next one that can be chosen from its
-// place on, wrapping, takes over, a change offered to OnChanging and
-// announced as any. A page that lives on is hidden first; one being freed
-// is neither hidden nor shown. The tip hidden, the tabs closing up and the
-// hand-over reach handlers that may free the pager, its pages or the form:
-// a page freed on the way has left by itself.
+// place on, wrapping, takes over (offered from no page); it is neither
+// hidden nor shown. The tip hidden, the tabs closing up and the hand-over
+// reach handlers that may free the pager, its pages or the form: a page
+// freed on the way has left by itself.
 void TOxToolBarPager::RemovePage(TOxPage* Page) {
   if (IndexOfPage(Page) < 0) return;
   const TLiveGuard alive(this), pageAlive(Page);
   Page->HideTabShortCutHint();
+  if (alive && pageAlive && Page == ActivePage()) SelectNextPage(true);
   const int index = alive ? IndexOfPage(Page) : -1;
   if (index < 0) return;
   TOxPage* active = ActivePage();
@@ -204,8 +205,9 @@ void TOxToolBarPager::RemovePage(TOxPage* Page) {
                          [Page, pageAlive, handOver] {
                            if (handOver && pageAlive) Page->Hide();
                          },
-                         [this, index, handOver] {
-                           if (!handOver || FPages.Count() == 0) return;
+                         [this, index, handOver, pageAlive] {
+                           // A handler on the way may have chosen a page already.
+                           if (!handOver || pageAlive || FActivePageIndex >= 0 || FPages.Count() == 0) return;
                            const int next = SelectablePageFrom(index, true);
                            if (next >= 0) SelectPage(next);
                          }});

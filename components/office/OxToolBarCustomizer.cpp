@@ -477,8 +477,9 @@ void TOxToolBarCustomizer::ResetLayout() {
     });
   }
   if (!alive) return;
+  // Other images resize the items, whose handlers may free this.
   if (FOxToolBar) ApplyIcons(largeIcon);
-  OpenLayoutFile()->EraseSection(CustomizedSection());
+  if (alive) OpenLayoutFile()->EraseSection(CustomizedSection());
 }
 
 // ---------------------------------------------------------------------------

@@ -79,12 +79,15 @@ void TSDCCustomTaskDialog::CMFocusChanged(TMessage& Message) {
   if (shift != 0) ScrollTo(FScrollOffset + shift);
 }
 
+// The form's wheel handlers may free the dialog.
 bool TSDCCustomTaskDialog::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
-  return TForm::DoMouseWheelDown(Shift, MousePos) || ScrollByWheel(1);
+  const TLiveGuard alive(this);
+  return TForm::DoMouseWheelDown(Shift, MousePos) || (alive && ScrollByWheel(1));
 }
 
 bool TSDCCustomTaskDialog::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
-  return TForm::DoMouseWheelUp(Shift, MousePos) || ScrollByWheel(-1);
+  const TLiveGuard alive(this);
+  return TForm::DoMouseWheelUp(Shift, MousePos) || (alive && ScrollByWheel(-1));
 }
 
 bool TSDCCustomTaskDialog::ScrollByWheel(int Turns) {

@@ -156,7 +156,8 @@ TMDIClient::~TMDIClient() {
   Destroying();
   ClearWindowList();
   delete std::exchange(FButtons, nullptr).Get();
-  for (TChild& entry : FChildren) ReleaseChild(entry, entry.Form);
+  for (TChild& entry : FChildren) ReleaseChild(*entry.Hook, entry.Form);
+  TakeOutChildWindows();
   FChildren.clear();
   FZOrder.Clear();
 }
@@ -195,11 +196,23 @@ void TMDIClient::FormStyleChanging(TCustomForm* Form, TFormStyle Value) {
 // procedure, and its window (which lives inside the client's) destroyed
 // before the client's is. Child is the entry's form, passed by the caller,
 // since a child that is being freed reads null through the entry's link.
-void TMDIClient::ReleaseChild(TChild& Entry, TCustomForm* Child) {
-  Entry.Hook->Unhook(Child ? &Child->WindowProc : nullptr);
+void TMDIClient::ReleaseChild(TEventChain<TMessage&>& Hook, TCustomForm* Child) {
+  Hook.Unhook(Child ? &Child->WindowProc : nullptr);
   if (!Child || !Child->HandleAllocated()) return;
   Child->WindowHost()->Widget()->setParent(nullptr);
   Child->DestroyHandle();
+}
+
+// A child whose freeing has begun (a descendant's destructor may call out
+// before the form leaves its frame) reads null through its entry, but its
+// window still lives inside this one and must not go with it: every form's
+// window left inside is taken out, for its own form to destroy.
+void TMDIClient::TakeOutChildWindows() {
+  if (!HandleAllocated()) return;
+  for (QWidget* widget : WindowHost()->Widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const TWindowHost* host = TWindowHost::FromWidget(widget);
+    if (host && dynamic_cast<const TCustomForm*>(host->Control())) widget->setParent(nullptr);
+  }
 }
 
 void TMDIClient::HostChild(TCustomForm* Child) {
@@ -239,12 +252,16 @@ void TMDIClient::ChildDestroying(TCustomForm* Child) {
 void TMDIClient::RemoveChild(TCustomForm* Child) {
   TChild* entry = Find(Child);
   if (!entry) return;
-  ReleaseChild(*entry, Child);
-  std::erase_if(FChildren, [Child](const TChild& E) { return E.Form.Names(Child); });
   // A child that goes counts as gone already, so no walk of the living
-  // ones meets it: its own state tells.
+  // ones meets it: its own state tells. It leaves the lists before its
+  // release, whose messages reach handlers that may free it or the frame.
   const bool wasMaximized = Child->FWindowState == TWindowState::wsMaximized;
+  const std::unique_ptr<TEventChain<TMessage&>> hook = std::move(entry->Hook);
+  std::erase_if(FChildren, [Child](const TChild& E) { return E.Form.Names(Child); });
   FZOrder.Remove(Child);
+  const TLiveGuard alive(this);
+  ReleaseChild(*hook, Child);
+  if (!alive) return;
   if (FDragged.Names(Child)) {
     FDragged = nullptr;
     SetCaptureControl(nullptr);
@@ -479,14 +496,19 @@ void TMDIClient::Dispatch(TMessage& Message) {
       RebuildWindowList();
       Message.Result = 0;
       return;
-    case WM_DESTROY:
-      // The children's windows live inside this one.
-      for (TCustomForm* child : Arrivals())
-        if (child->HandleAllocated()) {
-          child->WindowHost()->Widget()->setParent(nullptr);
-          child->DestroyHandle();
-        }
+    case WM_DESTROY: {
+      // The children's windows live inside this one; destroying one reaches
+      // handlers that may free other children or the frame.
+      const TLiveGuard alive(this);
+      ForEachLiving(Arrivals(), [](TCustomForm* Child) {
+        if (!Child->HandleAllocated()) return;
+        Child->WindowHost()->Widget()->setParent(nullptr);
+        Child->DestroyHandle();
+      }, this);
+      if (!alive) return;
+      TakeOutChildWindows();
       break;
+    }
     default: break;
   }
   TCustomControl::Dispatch(Message);

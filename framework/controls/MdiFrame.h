@@ -99,7 +99,8 @@ private:
 
   void AddChild(TCustomForm* Child);
   void RemoveChild(TCustomForm* Child);
-  void ReleaseChild(TChild& Entry, TCustomForm* Child);
+  void ReleaseChild(TEventChain<TMessage&>& Hook, TCustomForm* Child);
+  void TakeOutChildWindows();
   TChild* Find(const TCustomForm* Child);
   // The living children in the order they came.
   std::vector<TCustomForm*> Arrivals() const;

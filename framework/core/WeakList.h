@@ -44,8 +44,12 @@ public:
       if (T* object = item.Get()) living.push_back(object);
     return living;
   }
-  std::size_t Count() const { return Living().size(); }
-  bool Empty() const { return Count() == 0; }
+  std::size_t Count() const {
+    return static_cast<std::size_t>(std::count_if(FItems.begin(), FItems.end(), [](const TWeakRef<T>& Item) { return Item.Get(); }));
+  }
+  bool Empty() const {
+    return std::none_of(FItems.begin(), FItems.end(), [](const TWeakRef<T>& Item) { return Item.Get(); });
+  }
   // Calls Call for each object living when the walk starts that still lives
   // when its turn comes; with a Holder, stops once the holder is gone.
   template <typename F>

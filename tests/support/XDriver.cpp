@@ -35,9 +35,11 @@ TRect InDevicePixels(const TRect& Logical, unsigned long Window) {
     if (window->handle() && window->winId() == Window && window->screen()) {
       const qreal scale = window->devicePixelRatio();
       const QPoint origin = window->screen()->geometry().topLeft();
+      // The size is scaled apart from the place, as the toolkit does.
       const auto device = [&](int At, int From) { return From + qRound((At - From) * scale); };
-      return {device(Logical.Left, origin.x()), device(Logical.Top, origin.y()), device(Logical.Right, origin.x()),
-              device(Logical.Bottom, origin.y())};
+      const int left = device(Logical.Left, origin.x());
+      const int top = device(Logical.Top, origin.y());
+      return {left, top, left + qRound(Logical.Width() * scale), top + qRound(Logical.Height() * scale)};
     }
   return Logical;
 }

@@ -157,6 +157,23 @@ const TRemovedPageCase RemovedPageCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, PagerRemovingAPage, testing::ValuesIn(RemovedPageCases),
                          [](const testing::TestParamInfo<TRemovedPageCase>& Info) { return std::string(Info.param.Name); });
 
+// A shown page that lives on, taken off its pager, hands over first, as any
+// change of page: the handlers are offered the move from its index, and it
+// is hidden by then; the next page's index then follows unannounced.
+TEST_F(PagerFixture, AShownPageTakenOffHandsOverBeforeItLeaves) {
+  LoadPages({"Home", "Insert", "Review"});
+  Pager->SetActivePageIndex(0);
+  ChangeLog log;
+  log.Attach(Pager);
+  TOxPage* first = Pager->GetPage(0);
+  TOxPage* second = Pager->GetPage(1);
+  first->SetPager(nullptr);
+  EXPECT_EQ(log.Calls, (std::vector<std::pair<int, int>>{{0, 1}, {-2, 1}}));
+  EXPECT_EQ(Pager->ActivePage(), second);
+  EXPECT_EQ(Pager->ActivePageIndex(), 0);
+  EXPECT_FALSE(first->Visible());
+}
+
 TEST_F(PagerFixture, RemovingTheLastPageLeavesNoActivePage) {
   TOxPage* only = AddPage("One");
   Pager->SetActivePage(only);
