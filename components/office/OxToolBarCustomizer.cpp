@@ -200,6 +200,8 @@ int ListedItemCount(const TLayoutSection& Layout) {
 
 // Items by their names without case, the first of each name: applying a
 // layout looks up every name it lists.
+// Items looked up by name while a layout is applied: the handlers each item
+// reaches may free others, which then are found no more.
 class TItemsByName {
 public:
   void Add(TControl* Item) {
@@ -208,11 +210,11 @@ public:
   void Remove(const TControl* Item) { FItems.erase(UpperCase(Item->Name())); }
   TControl* Find(const String& Name) const {
     const auto found = FItems.find(UpperCase(Name));
-    return found == FItems.end() ? nullptr : found->second;
+    return found == FItems.end() ? nullptr : found->second.Get();
   }
 
 private:
-  std::unordered_map<String, TControl*> FItems;
+  std::unordered_map<String, TWeakRef<TControl>> FItems;
 };
 
 namespace {
@@ -360,23 +362,35 @@ bool TOxToolBarCustomizer::ReadResetProperties(const TLayoutSection& Layout, con
        [&] { Item->SetHint(Layout.ReadString(Key + ".Hint", Item->Hint())); }});
 }
 
+// The glyph places set reach the items' handlers, which may free items,
+// this or the toolbar: the toolbar orders the items still there.
 void TOxToolBarCustomizer::OrderItems(const TDbgList<TControl>& Collected, int GlyphPosition,
                                       bool GlyphToGlowButtons) {
+  const std::vector<TControl*> items(Collected.begin(), Collected.end());
   if (FDialogSettings->EditGlyphPosition())
-    for (TControl* item : Collected) TCustomizerItem(item).SetGlyphPosition(GlyphPosition, GlyphToGlowButtons);
-  FOxToolBar->OrderItems(Collected);
+    ForEachLiving(items, [&](TControl* Item) { TCustomizerItem(Item).SetGlyphPosition(GlyphPosition, GlyphToGlowButtons); },
+                  this);
+  if (!FOxToolBar) return;
+  TDbgList<TControl> living;
+  ForEachLiving(items, [&living](TControl* Item) { living.Add(Item); });
+  FOxToolBar->OrderItems(living);
 }
 
+// Each item taken off or freed reaches handlers that may free others, this
+// or the toolbar.
 void TOxToolBarCustomizer::TakeOffAfter(int Kept, bool FreeCreated) {
   const std::unordered_set<TControl*> created(FCreatedItems.begin(), FCreatedItems.end());
   std::unordered_set<TControl*> removed(FRemovedItems.begin(), FRemovedItems.end());
-  while (FOxToolBar->GetItemCount() > Kept) {
+  const TLiveGuard alive(this);
+  while (alive && FOxToolBar && FOxToolBar->GetItemCount() > Kept) {
     TControl* item = FOxToolBar->GetItem(FOxToolBar->GetItemCount() - 1);
     if (FreeCreated && created.contains(item)) {
       delete item;
       continue;
     }
+    const TLiveGuard itemAlive(item);
     item->SetParent(nullptr);
+    if (!alive || !itemAlive) continue;
     if (removed.insert(item).second) FRemovedItems.Add(item);
     item->FreeNotification(this);
   }
@@ -393,10 +407,11 @@ TControl* TOxToolBarCustomizer::BringBackRemoved(TItemsByName& Removed, const St
 
 // Each put back may run handlers that free others.
 void TOxToolBarCustomizer::PutBackRemoved() {
-  const std::vector<TWeakRef<TControl>> removed(FRemovedItems.begin(), FRemovedItems.end());
+  const std::vector<TControl*> removed(FRemovedItems.begin(), FRemovedItems.end());
   FRemovedItems.Clear();
-  for (const TWeakRef<TControl>& item : removed)
-    if (item) item->SetParent(FOxToolBar);
+  ForEachLiving(removed, [this](TControl* Item) {
+    if (FOxToolBar) Item->SetParent(FOxToolBar);
+  }, this);
 }
 
 void TOxToolBarCustomizer::ApplyIcons(int LargeIcon) {
@@ -433,7 +448,8 @@ void TOxToolBarCustomizer::LoadLayout() {
         if (item && taken.contains(item)) continue;
         if (!item) item = BringBackRemoved(removed, name);
         if (!item) item = CreateItem(className, name, layout.ReadInteger(key + ".CommandID", -1));
-        if (!item) continue;
+        // Putting an item on the toolbar reaches handlers that may free it.
+        if (!item || !alive || !barAlive || !TLiveGuard(item)) continue;
         onToolBar.Add(item);
         if (!ReadItemProperties(layout, key, item)) continue;
         collected.Add(item);
@@ -459,11 +475,12 @@ void TOxToolBarCustomizer::ResetLayout() {
   const int count = ListedItemCount(layout);
   if (count > 0) {
     WithLayoutHeld(*FOxToolBar, [&] {
+      const TLiveGuard barAlive(FOxToolBar);
       PutBackRemoved();
+      if (!alive || !barAlive) return;
       const TItemsByName onToolBar = ToolBarItems(*FOxToolBar);
       TDbgList<TControl> collected;
       std::unordered_set<TControl*> taken;
-      const TLiveGuard barAlive(FOxToolBar);
       for (int i = 0; i < count && alive && barAlive; ++i) {
         const String key = ItemKey(i);
         if (layout.ReadString(key + ".ClassName", "").empty()) continue;

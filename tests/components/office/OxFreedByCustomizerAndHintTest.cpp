@@ -121,7 +121,10 @@ TCallOut ItemValuesCallOut(const std::string& Name, bool Applied, void (*Act)(TO
             }
             if (Applied) customizer->LoadLayout();
             S.Show();
-            return TCallOutSetUp{{{"the button", open}, {"the customizer", customizer}, {"its toolbar", bar}},
+            return TCallOutSetUp{{{"the button", open},
+                                  {"the button listed after it", bar->GetItem(1)},
+                                  {"the customizer", customizer},
+                                  {"its toolbar", bar}},
                                  [open](TNotifyEvent Free) { open->OnResize = std::move(Free); },
                                  [customizer, Act] { Act(customizer); }};
           }};
