@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/office/OxMenuWindows.h"
 #include "components/office/OxMenus.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/MdiFrame.h"
@@ -216,9 +217,11 @@ void DrawRootItemBox(TMenuItem* Item, TCanvas* Canvas, const TRect& R, TOwnerDra
     DrawMirrorGradientBox(nullptr, Canvas, R, true, root->SelectedBorderColor(), root->SelectedGradientDirection(),
                           root->SelectedColorMirrorTo(), root->SelectedColorMirror(), root->SelectedColorTo(),
                           root->SelectedColor());
+    // The open item joins its drop-down on the side the menu stands.
     if (Item->Count() > 0) {
+      const int y = DropDownStandsOnBarItem(Item) ? R.Top : R.Bottom - 1;
       Canvas->Brush()->SetColor(Styler->Background()->Color());
-      Canvas->FillRect(Rect(R.Left, R.Bottom - 1, R.Right - 1, R.Bottom));
+      Canvas->FillRect(Rect(R.Left, y, R.Right - 1, y + 1));
     }
   } else if (State.Contains(TOwnerDrawStateFlag::odHotLight)) {
     DrawMirrorGradientBox(nullptr, Canvas, R, true, root->HoverBorderColor(), root->HoverGradientDirection(),

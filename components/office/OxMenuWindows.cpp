@@ -214,6 +214,12 @@ void TOxMenuWindowDecorator::PaintMenuScrollArrow(TMenuWindow* Window, TCanvas* 
   DrawMenuScrollArrow(Canvas, shown, Up, Enabled);
 }
 
+bool DropDownStandsOnBarItem(const TMenuItem* Item) {
+  for (const TMenuWindow* window = ActiveMenuWindow(); window; window = window->ParentWindow())
+    if (window->Level() == 0) return window->ParentItem() == Item && StandsOnItem(OpenBarItem(window));
+  return false;
+}
+
 // ---------------------------------------------------------------------------
 // Refresh
 

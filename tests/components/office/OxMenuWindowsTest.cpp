@@ -495,7 +495,8 @@ TEST(OxMenuPlacementOnScreen, ATallMenuLiesOnTheScreenAndItsLastItemIsReachedWit
 }
 
 // On the screen: a drop-down with no room under its bar item stands on it,
-// open towards it along its bottom edge and framed along its top.
+// open towards it along its bottom edge and framed along its top; the open
+// item keeps its frame along its own bottom.
 TEST(OxMenuPlacementOnScreen, ADropDownStandingOnItsBarItemJoinsItAlongItsBottomEdge) {
   const TRect work = Screen->WorkAreaRect();
   const TBarForm made("Bar at the bottom", Bounds(work.Left + 200, work.Bottom - 100, 300, 80), "&File");
@@ -517,6 +518,9 @@ TEST(OxMenuPlacementOnScreen, ADropDownStandingOnItsBarItemJoinsItAlongItsBottom
     EXPECT_TRUE(User.WaitFor([&] {
       return User.PixelAt({x, shown.Bottom - 2}) == background && User.PixelAt({x, shown.Top + 1}) == clRed;
     })) << "open along the bottom next to the item, framed along the top";
+    const TColor itemBorder = styler->RootItem()->SelectedBorderColor();
+    EXPECT_TRUE(User.WaitFor([&] { return User.PixelAt({x, item.Bottom - 1}) == itemBorder; }))
+        << "the open item is framed along its bottom, away from its menu";
     if (const char* folder = std::getenv("VORNAXIS_RENDER_DIR")) {
       EXPECT_TRUE(User.Grab(Rect(shown.Left - 4, shown.Top - 4, shown.Right + 4, item.Bottom + 4))
                       .SavePng(std::string(folder) + "/office-drop-down-standing-on-its-bar-item.png"));
