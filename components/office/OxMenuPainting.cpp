@@ -99,10 +99,9 @@ String ItemText(const TMenuItem* Item) {
   return Item->ShortCut() != scNone ? Item->Caption() + MenuShortCutText(Item->ShortCut()) : Item->Caption();
 }
 
-// The rectangle all the items of the item's popup window cover, without the
-// hidden strip; Fallback when the item is painted outside a menu window.
-TRect MenuItemsBounds(const TCanvas* Canvas, const TRect& Fallback) {
-  const TMenuWindow* window = MenuWindowFromCanvas(Canvas);
+// The rectangle all the items of a popup window cover, without the hidden
+// strip; Fallback outside a menu window.
+TRect ItemsBoundsOf(const TMenuWindow* window, const TRect& Fallback) {
   if (!window || window->ItemCount() == 0) return Fallback;
   TRect bounds = window->ItemRect(0);
   for (int i = 1; i < window->ItemCount(); ++i) {
@@ -112,6 +111,10 @@ TRect MenuItemsBounds(const TCanvas* Canvas, const TRect& Fallback) {
   }
   bounds.Right -= OxPopupStrip;
   return bounds;
+}
+
+TRect MenuItemsBounds(const TCanvas* Canvas, const TRect& Fallback) {
+  return ItemsBoundsOf(MenuWindowFromCanvas(Canvas), Fallback);
 }
 
 bool IsFirstVisibleItem(const TMenuItem* Item) {
@@ -138,6 +141,12 @@ void DrawPopupGround(TMenuItem* Item, TCanvas* Canvas, const TRect& A, const TRe
     DrawSideBarBorder(Canvas, bar, side);
     DrawSideBarSplitter(Canvas, bar, side);
   }
+  DrawPopupSlices(Canvas, A, P, Styler);
+}
+
+}  // namespace
+
+void DrawPopupSlices(TCanvas* Canvas, const TRect& A, const TRect& P, TCustomOxMenuStyler* Styler) {
   const TIconBar* icon = Styler->IconBar();
   const int iconRight = A.Left + icon->Size();
   FillGradientPart(nullptr, Canvas, Rect(A.Left, P.Top, iconRight, P.Bottom), icon->GradientDirection(),
@@ -169,6 +178,25 @@ void DrawPopupGround(TMenuItem* Item, TCanvas* Canvas, const TRect& A, const TRe
   OffsetRect(source, -P.Left, -P.Top);
   Canvas->CopyRect(e, composed->Canvas(), source);
 }
+
+void DrawScrollBandGround(const TMenuWindow* Window, TCanvas* Canvas, const TRect& Band,
+                          TCustomOxMenuStyler* Styler) {
+  TRect a = Band;
+  a.Right -= OxPopupStrip;
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->Brush()->SetColor(Styler->Background()->Color());
+  Canvas->FillRect(Band);
+  const TRect items = ItemsBoundsOf(Window, a);
+  const TRect p = Rect(std::min(items.Left, a.Left), std::min(items.Top, a.Top), a.Right,
+                       std::max(items.Bottom, a.Bottom));
+  a.Left = items.Left;
+  const std::vector<TMenuItem*> shown = Window->ParentItem()->ShownItems();
+  if (!shown.empty() && SideBarShownFor(shown.front()))
+    a.Left += Styler->SideBar()->Size() + Styler->SideBar()->SplitterWidth();
+  DrawPopupSlices(Canvas, a, p, Styler);
+}
+
+namespace {
 
 void DrawMenuSeparator(TCanvas* Canvas, TRect A, const TCustomOxMenuStyler* Styler) {
   const TSeparator* separator = Styler->Separator();

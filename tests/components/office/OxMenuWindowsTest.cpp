@@ -447,7 +447,8 @@ TEST(OxMenuPlacement, TheDropDownJoinsItsBarItemOnTheSideItOpensFrom) {
 
 // A tall Office menu dropped from a bar at the bottom of the screen lies
 // wholly on the screen; the pointer resting on its bottom arrow scrolls its
-// last item into view, where a click chooses it.
+// last item into view, where a click chooses it. The arrow's band shows the
+// popup's ground, the icon bar and the background, as the items do.
 TEST(OxMenuPlacementOnScreen, ATallMenuLiesOnTheScreenAndItsLastItemIsReachedWithThePointer) {
   const TRect work = Screen->WorkAreaRect();
   const TBarForm made("Tall office menu", Bounds(work.Left + 200, work.Bottom - 120, 300, 100), "&Tall");
@@ -486,6 +487,16 @@ TEST(OxMenuPlacementOnScreen, ATallMenuLiesOnTheScreenAndItsLastItemIsReachedWit
       last = window->ClientToScreen({(r.Left + r.Right) / 2 - OxPopupStrip / 2, (r.Top + r.Bottom) / 2});
       return r.Bottom <= window->ScrollArrowRect(false).Top;
     })) << "the last item scrolled in";
+    TPoint inBand, inItem;
+    User.Gui([&] {
+      const TRect band = window->ScrollArrowRect(false);
+      const TRect item = window->ItemRect(99);
+      const int x = item.Left + 3;
+      inBand = window->ClientToScreen({x, (band.Top + band.Bottom) / 2});
+      inItem = window->ClientToScreen({x, (item.Top + item.Bottom) / 2});
+    });
+    EXPECT_TRUE(User.WaitFor([&] { return User.PixelAt(inBand) == User.PixelAt(inItem); }, 3000))
+        << "the arrow's band carries the icon bar on, as under the items";
     if (const char* folder = std::getenv("VORNAXIS_RENDER_DIR")) {
       EXPECT_TRUE(User.Grab(shown->Bounds).SavePng(std::string(folder) + "/office-menu-scrolled-to-the-end.png"));
     }
