@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "components/office/OxMenuWindows.h"
 #include "components/office/OxMenus.h"
@@ -189,11 +190,18 @@ void DrawScrollBandGround(const TMenuWindow* Window, TCanvas* Canvas, const TRec
   const TRect items = ItemsBoundsOf(Window, a);
   const TRect p = Rect(std::min(items.Left, a.Left), std::min(items.Top, a.Top), a.Right,
                        std::max(items.Bottom, a.Bottom));
-  a.Left = items.Left;
+  // Every column's ground goes on under the band, up to the next column.
+  std::vector<int> columns;
+  for (int i = 0; i < Window->ItemCount(); ++i) columns.push_back(Window->ItemRect(i).Left);
+  std::sort(columns.begin(), columns.end());
+  columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
   const std::vector<TMenuItem*> shown = Window->ParentItem()->ShownItems();
-  if (!shown.empty() && SideBarShownFor(shown.front()))
-    a.Left += Styler->SideBar()->Size() + Styler->SideBar()->SplitterWidth();
-  DrawPopupSlices(Canvas, a, p, Styler);
+  const bool sideBar = !shown.empty() && SideBarShownFor(shown.front());
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    TRect column = Rect(columns[c], a.Top, c + 1 < columns.size() ? columns[c + 1] : a.Right, a.Bottom);
+    if (c == 0 && sideBar) column.Left += Styler->SideBar()->Size() + Styler->SideBar()->SplitterWidth();
+    DrawPopupSlices(Canvas, column, p, Styler);
+  }
 }
 
 namespace {
