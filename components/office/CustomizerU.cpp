@@ -631,8 +631,8 @@ void TCustomizerForm::BtnEditClick() {
   if (edit.ShowModal() != mrOk || !FCustomizer || !edit.Customizer() || !prop || !prop->IsButton()) return;
   const int entry = LstBxToolBarItems->Items()->IndexOfObject(prop);
   if (entry < 0) return;
-  prop->Caption = edit.EdtBtnCaption->Text();
-  prop->Hint = edit.EdtBtnHint->Text();
+  prop->Caption = TOxToolBarCustomizer::TypedLayoutText(edit.EdtBtnCaption->Text(), prop->Caption);
+  prop->Hint = TOxToolBarCustomizer::TypedLayoutText(edit.EdtBtnHint->Text(), prop->Hint);
   prop->Visible = edit.ChkBtnVis->Checked();
   prop->ShowCaption = edit.ChkBtnShowCap->Checked();
   if (FCustomizer->ButtonProperties()->Glyph() && edit.CmBxGlyph->Enabled()) {
@@ -700,7 +700,12 @@ void TCustomizerForm::SaveLayout() {
   // One rewrite of the file: the erased section and its new keys together.
   TIniUpdate batch(*file);
   file->EraseSection(section);
-  if (EdtCaption->Visible()) TOxToolBarCustomizer::WriteLayoutText(*file, section, "ATBCaption", EdtCaption->Text());
+  if (EdtCaption->Visible()) {
+    const TOxToolBar* toolBar = FCustomizer->OxToolBar();
+    const String typed = EdtCaption->Text();
+    const String caption = TOxToolBarCustomizer::TypedLayoutText(typed, toolBar ? toolBar->Caption() : typed);
+    TOxToolBarCustomizer::WriteLayoutText(*file, section, "ATBCaption", caption);
+  }
   if (CmBxGlphPos->Visible()) file->WriteInteger(section, "GlyphPosition", CmBxGlphPos->ItemIndex());
   if (ChkLargeIcon->Visible()) file->WriteBool(section, "LargeIcon", ChkLargeIcon->Checked());
   const int count = LstBxToolBarItems->Items()->Count();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "components/office/OxMenuWindows.h"
 #include "components/office/OxMenus.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/MdiFrame.h"
@@ -98,10 +100,9 @@ String ItemText(const TMenuItem* Item) {
   return Item->ShortCut() != scNone ? Item->Caption() + MenuShortCutText(Item->ShortCut()) : Item->Caption();
 }
 
-// The rectangle all the items of the item's popup window cover, without the
-// hidden strip; Fallback when the item is painted outside a menu window.
-TRect MenuItemsBounds(const TCanvas* Canvas, const TRect& Fallback) {
-  const TMenuWindow* window = MenuWindowFromCanvas(Canvas);
+// The rectangle all the items of a popup window cover, without the hidden
+// strip; Fallback outside a menu window.
+TRect ItemsBoundsOf(const TMenuWindow* window, const TRect& Fallback) {
   if (!window || window->ItemCount() == 0) return Fallback;
   TRect bounds = window->ItemRect(0);
   for (int i = 1; i < window->ItemCount(); ++i) {
@@ -111,6 +112,10 @@ TRect MenuItemsBounds(const TCanvas* Canvas, const TRect& Fallback) {
   }
   bounds.Right -= OxPopupStrip;
   return bounds;
+}
+
+TRect MenuItemsBounds(const TCanvas* Canvas, const TRect& Fallback) {
+  return ItemsBoundsOf(MenuWindowFromCanvas(Canvas), Fallback);
 }
 
 bool IsFirstVisibleItem(const TMenuItem* Item) {
@@ -137,6 +142,12 @@ void DrawPopupGround(TMenuItem* Item, TCanvas* Canvas, const TRect& A, const TRe
     DrawSideBarBorder(Canvas, bar, side);
     DrawSideBarSplitter(Canvas, bar, side);
   }
+  DrawPopupSlices(Canvas, A, P, Styler);
+}
+
+}  // namespace
+
+void DrawPopupSlices(TCanvas* Canvas, const TRect& A, const TRect& P, TCustomOxMenuStyler* Styler) {
   const TIconBar* icon = Styler->IconBar();
   const int iconRight = A.Left + icon->Size();
   FillGradientPart(nullptr, Canvas, Rect(A.Left, P.Top, iconRight, P.Bottom), icon->GradientDirection(),
@@ -168,6 +179,32 @@ void DrawPopupGround(TMenuItem* Item, TCanvas* Canvas, const TRect& A, const TRe
   OffsetRect(source, -P.Left, -P.Top);
   Canvas->CopyRect(e, composed->Canvas(), source);
 }
+
+void DrawScrollBandGround(const TMenuWindow* Window, TCanvas* Canvas, const TRect& Band,
+                          TCustomOxMenuStyler* Styler) {
+  TRect a = Band;
+  a.Right -= OxPopupStrip;
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->Brush()->SetColor(Styler->Background()->Color());
+  Canvas->FillRect(Band);
+  const TRect items = ItemsBoundsOf(Window, a);
+  const TRect p = Rect(std::min(items.Left, a.Left), std::min(items.Top, a.Top), a.Right,
+                       std::max(items.Bottom, a.Bottom));
+  // Every column's ground goes on under the band, up to the next column.
+  std::vector<int> columns;
+  for (int i = 0; i < Window->ItemCount(); ++i) columns.push_back(Window->ItemRect(i).Left);
+  std::sort(columns.begin(), columns.end());
+  columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+  const std::vector<TMenuItem*> shown = Window->ParentItem()->ShownItems();
+  const bool sideBar = !shown.empty() && SideBarShownFor(shown.front());
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    TRect column = Rect(columns[c], a.Top, c + 1 < columns.size() ? columns[c + 1] : a.Right, a.Bottom);
+    if (c == 0 && sideBar) column.Left += Styler->SideBar()->Size() + Styler->SideBar()->SplitterWidth();
+    DrawPopupSlices(Canvas, column, p, Styler);
+  }
+}
+
+namespace {
 
 void DrawMenuSeparator(TCanvas* Canvas, TRect A, const TCustomOxMenuStyler* Styler) {
   const TSeparator* separator = Styler->Separator();
@@ -216,9 +253,11 @@ void DrawRootItemBox(TMenuItem* Item, TCanvas* Canvas, const TRect& R, TOwnerDra
     DrawMirrorGradientBox(nullptr, Canvas, R, true, root->SelectedBorderColor(), root->SelectedGradientDirection(),
                           root->SelectedColorMirrorTo(), root->SelectedColorMirror(), root->SelectedColorTo(),
                           root->SelectedColor());
+    // The open item joins its drop-down on the side the menu stands.
     if (Item->Count() > 0) {
+      const int y = DropDownStandsOnBarItem(Item) ? R.Top : R.Bottom - 1;
       Canvas->Brush()->SetColor(Styler->Background()->Color());
-      Canvas->FillRect(Rect(R.Left, R.Bottom - 1, R.Right - 1, R.Bottom));
+      Canvas->FillRect(Rect(R.Left, y, R.Right - 1, y + 1));
     }
   } else if (State.Contains(TOwnerDrawStateFlag::odHotLight)) {
     DrawMirrorGradientBox(nullptr, Canvas, R, true, root->HoverBorderColor(), root->HoverGradientDirection(),

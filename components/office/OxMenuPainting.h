@@ -7,6 +7,8 @@
 #include "components/office/OxMenuStylers.h"
 #include "framework/controls/Menus.h"
 
+class TMenuWindow;
+
 // "Win+" in front of a shortcut: the bit a shortcut with the Windows key
 // carries.
 constexpr TShortCut scWin = 0x200;
@@ -32,6 +34,12 @@ void MeasureMenuItem(TMenuItem* Item, TCanvas* Canvas, int& Width, bool SideBar,
 // Paints an item in ARect (for popup items without the hidden strip).
 void DrawMenuItem(TMenuItem* Item, TCanvas* Canvas, const TRect& ARect, bool SideBar, TOwnerDrawState State);
 
+// The icon bar's slice and the background's slice of a popup under its
+// area A (right of any side bar); P is the whole popup's area.
+void DrawPopupSlices(TCanvas* Canvas, const TRect& A, const TRect& P, TCustomOxMenuStyler* Styler);
+// The popup's ground under the Band of a scrolling window's arrow, going on
+// from the items' (the hidden strip excluded).
+void DrawScrollBandGround(const TMenuWindow* Window, TCanvas* Canvas, const TRect& Band, TCustomOxMenuStyler* Styler);
 // Paints a background in R: its gradient (WithGradient) and its picture.
 void DrawMenuBackground(TCanvas* Canvas, TRect R, TBackground* Background, bool WithGradient);
 // The side bar's pieces, in the bar's rectangle B.

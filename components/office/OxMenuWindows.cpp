@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "components/office/OxMenuPainting.h"
 #include "components/office/OxMenus.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/SystemParameters.h"
@@ -200,18 +201,23 @@ TPoint TOxMenuWindowDecorator::MenuWindowOffset(const TMenuWindow* Window) {
   return {(Window->OpensLeft() ? OxPopupStrip : -OxPopupStrip) + 3, 0};
 }
 
-// The arrows of a scrolling window lie on the menu's background, centred in
-// what the window shows of its width.
+// The arrows of a scrolling window lie on the popup's ground, the icon bar
+// and background going on from the items', centred in what the window shows
+// of its width.
 void TOxMenuWindowDecorator::PaintMenuScrollArrow(TMenuWindow* Window, TCanvas* Canvas, const TRect& Band, bool Up,
                                                   bool Enabled) {
   TCustomOxMenuStyler* styler = StylerOf(Window);
   if (!styler) return TMenuWindowDecorator::PaintMenuScrollArrow(Window, Canvas, Band, Up, Enabled);
   TRect shown = Band;
   shown.Right -= OxPopupStrip;
-  Canvas->Brush()->SetStyle(bsSolid);
-  Canvas->Brush()->SetColor(styler->Background()->Color());
-  Canvas->FillRect(Band);
+  DrawScrollBandGround(Window, Canvas, Band, styler);
   DrawMenuScrollArrow(Canvas, shown, Up, Enabled);
+}
+
+bool DropDownStandsOnBarItem(const TMenuItem* Item) {
+  for (const TMenuWindow* window = ActiveMenuWindow(); window; window = window->ParentWindow())
+    if (window->Level() == 0) return window->ParentItem() == Item && StandsOnItem(OpenBarItem(window));
+  return false;
 }
 
 // ---------------------------------------------------------------------------

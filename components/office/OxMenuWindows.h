@@ -39,6 +39,9 @@ void RefreshOxMenu(TMenu* Menu, bool Rebuild);
 TWinControl* MDIClientOfMenu(TMenu* Menu);
 // The menu bar that shows a main menu, else null.
 TMenuBar* MenuBarOf(const TMenu* Menu);
+// Whether the menu-bar item's open drop-down had no room below it and
+// stands on it (the item then joins its menu along its top).
+bool DropDownStandsOnBarItem(const TMenuItem* Item);
 
 // While an object of this class lives, the desktop's menu animation is off;
 // the setting it found is written back when it goes. The program keeps one

@@ -22,11 +22,22 @@ struct TOxMeasureHandler {
   }
 };
 
+// Whether a popup item painted in R stands in its window's last column,
+// whose right end the window's shape cuts off; the strip beside any other
+// column lies inside the window, between the columns.
+bool InLastColumn(const TCanvas* Canvas, const TRect& R) {
+  const TMenuWindow* window = MenuWindowFromCanvas(Canvas);
+  if (!window) return true;
+  for (int i = 0; i < window->ItemCount(); ++i)
+    if (window->ItemRect(i).Right > R.Right) return false;
+  return true;
+}
+
 struct TOxDrawHandler {
   TMenu* Menu;
   void operator()(TObject* Sender, TCanvas* Canvas, TRect R, TOwnerDrawState State) const {
     auto* item = static_cast<TMenuItem*>(Sender);
-    if (!item->IsMenuBarItem()) R.Right -= OxPopupStrip;
+    if (!item->IsMenuBarItem() && InLastColumn(Canvas, R)) R.Right -= OxPopupStrip;
     DrawMenuItem(item, Canvas, R, SideBarShownFor(item), State);
   }
 };

@@ -186,6 +186,21 @@ void TOxToolBarCustomizer::WriteLayoutText(TCustomIniFile& File, const String& S
   else File.DeleteKey(Section, Key);
 }
 
+String TOxToolBarCustomizer::TypedLayoutText(const String& Typed, const String& Before) {
+  return Typed == Before ? Typed : Trim(Typed);
+}
+
+void TOxToolBarCustomizer::SaveDesignedText(TCustomIniFile& File, const String& Key, const String& Value) {
+  WriteLayoutText(File, ResetSection(), Key, Value);
+  if (!IsIniValueKeptAsIs(Value)) FDesignedTexts.insert_or_assign(Key, Value);
+}
+
+String TOxToolBarCustomizer::DesignedText(const TLayoutSection& Layout, const String& Key,
+                                          const String& Current) const {
+  const auto kept = FDesignedTexts.find(Key);
+  return kept != FDesignedTexts.end() ? kept->second : Layout.ReadString(Key, Current);
+}
+
 namespace {
 String ItemKey(int Index) { return "Name" + IntToStr(Index); }
 
@@ -277,7 +292,8 @@ void TOxToolBarCustomizer::SaveOriginalLayout() {
   const auto file = OpenLayoutFile();
   const String section = ResetSection();
   TIniUpdate batch(*file);
-  WriteLayoutText(*file, section, "ATBCaption", FOxToolBar->Caption());
+  FDesignedTexts.clear();
+  SaveDesignedText(*file, "ATBCaption", FOxToolBar->Caption());
   file->WriteInteger(section, "GlyphPosition", GlyphPositionOfFirstButton(FOxToolBar));
   file->WriteBool(section, "LargeIcon", FLargeImages && FOxToolBar->Images() == FLargeImages);
   file->WriteInteger(section, "ToolBarItemCount", FOxToolBar->GetItemCount());
@@ -291,8 +307,8 @@ void TOxToolBarCustomizer::SaveOriginalLayout() {
     file->WriteInteger(section, key + ".ImageIndex", button.ImageIndex());
     file->WriteBool(section, key + ".Visible", item->Visible());
     file->WriteBool(section, key + ".ShowCaption", button.ShowCaption());
-    WriteLayoutText(*file, section, key + ".Caption", item->Caption());
-    WriteLayoutText(*file, section, key + ".Hint", item->Hint());
+    SaveDesignedText(*file, key + ".Caption", item->Caption());
+    SaveDesignedText(*file, key + ".Hint", item->Hint());
   }
   batch.Commit();
 }
@@ -358,8 +374,8 @@ bool TOxToolBarCustomizer::ReadResetProperties(const TLayoutSection& Layout, con
       {[&] { button.SetImageIndex(Layout.ReadInteger(Key + ".ImageIndex", button.ImageIndex())); },
        [&] { Item->SetVisible(Layout.ReadInteger(Key + ".Visible", Item->Visible()) != 0); },
        [&] { button.SetShowCaption(Layout.ReadInteger(Key + ".ShowCaption", button.ShowCaption()) == 1); },
-       [&] { Item->SetCaption(Layout.ReadString(Key + ".Caption", Item->Caption())); },
-       [&] { Item->SetHint(Layout.ReadString(Key + ".Hint", Item->Hint())); }});
+       [&] { Item->SetCaption(DesignedText(Layout, Key + ".Caption", Item->Caption())); },
+       [&] { Item->SetHint(DesignedText(Layout, Key + ".Hint", Item->Hint())); }});
 }
 
 // The glyph places set reach the items' handlers, which may free items,
@@ -468,7 +484,7 @@ void TOxToolBarCustomizer::ResetLayout() {
   if (!LayoutInUse()) return;
   const TLiveGuard alive(this);
   const TLayoutSection layout = ReadLayoutSection(ResetSection());
-  FOxToolBar->SetCaption(layout.ReadString("ATBCaption", FOxToolBar->Caption()));
+  FOxToolBar->SetCaption(DesignedText(layout, "ATBCaption", FOxToolBar->Caption()));
   if (!alive || !FOxToolBar) return;
   const int glyphPosition = layout.ReadInteger("GlyphPosition", 0);
   const int largeIcon = layout.ReadInteger("LargeIcon", 0);

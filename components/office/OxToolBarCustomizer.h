@@ -8,6 +8,7 @@
 // written when the user confirms the dialog and applied at every load.
 
 #include <functional>
+#include <unordered_map>
 
 #include "components/office/OxDbgList.h"
 #include "components/office/OxOptionSelector.h"
@@ -264,6 +265,10 @@ public:
   // leaves no key: applying the layout then keeps the text the item has,
   // where a key written would have failed the whole save or changed it.
   static void WriteLayoutText(TCustomIniFile& File, const String& Section, const String& Key, const String& Value);
+  // A caption or hint the user typed in the dialogs, as the layout keeps
+  // it: without blanks at its ends, which the file cannot hold; a text left
+  // as it was (Before) stays whole.
+  static String TypedLayoutText(const String& Typed, const String& Before);
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -276,6 +281,11 @@ private:
   // A section of the layout file as it is now, read once: applying a
   // layout reads many keys. A file that cannot be read raises (above).
   TLayoutSection ReadLayoutSection(const String& Section) const;
+  // Writes a designed text into the reset section; one the file cannot
+  // hold is kept here instead, for a reset in this run.
+  void SaveDesignedText(TCustomIniFile& File, const String& Key, const String& Value);
+  // The designed text of a reset key: kept here, else the file's, else Current.
+  String DesignedText(const TLayoutSection& Layout, const String& Key, const String& Current) const;
   // Where the dialog opens: under the toolbar's far end, inside the work area.
   TPoint DialogPosition(const TSize& Size) const;
   TControl* CreateItem(const String& ClassName, const String& Name, int CommandID);
@@ -308,6 +318,8 @@ private:
   TDbgList<TControl> FRemovedItems;
   // The items this customizer made from a layout (the only ones a reset frees).
   TDbgList<TControl> FCreatedItems;
+  // The designed texts the layout file cannot hold, by their reset keys.
+  std::unordered_map<String, String> FDesignedTexts;
 };
 
 // The "Customize" entry of a toolbar's option selector window.

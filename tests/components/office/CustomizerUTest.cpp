@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CustomizerFixture.h"
 #include "components/office/CustomizerBtnU.h"
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxToolBarCustomizerItems.h"
 #include "support/GuiTestSupport.h"
+#include "support/XDriver.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/core/EventLoop.h"
 #include "framework/core/MessageDialogs.h"
 #include "framework/graphics/ImgList.h"
 
@@ -458,6 +462,59 @@ TEST_F(CustomizerUTest, AnItemOnItsWayOutIsNotReadByTheListDrawingItsEntry) {
   EXPECT_EQ(Entries(), (Names{"Open", "Separator"}));
   dialog->OkBitBtnClick();
   EXPECT_EQ(File().ReadInteger("Custom", "ToolBarItemCount", -1), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The customize dialog as the user drives it on the screen: it shows, he
+// acts on it and it closes; then the toolbar is as the dialog left it.
+void CustomizeOnScreen(TOxToolBarCustomizer* Customizer, const std::function<void(TXDriver&, TCustomizerForm*)>& Act) {
+  TCustomForm* dialog = nullptr;
+  AnswerNextModal([&](TCustomForm* Form) { dialog = Form; });
+  bool returned = false;
+  TXDriver::Run([&](TXDriver& User) {
+    EventLoop::PostToMainThread([&] {
+      Customizer->Execute();
+      returned = true;
+    });
+    ASSERT_TRUE(User.WaitForGui([&] { return dialog != nullptr; }));
+    ASSERT_TRUE(User.ShowActive(dialog));
+    Act(User, static_cast<TCustomizerForm*>(dialog));
+    EXPECT_TRUE(User.WaitForGui([&] { return returned; })) << "the dialog closed";
+  });
+}
+
+// The user types a caption of his own for the toolbar, with a blank at
+// either end, and confirms: the toolbar shows it as the layout file keeps
+// it, without the blanks. Reset then brings back the designed caption,
+// also one the file cannot hold (a line break, blanks at its ends).
+TEST(CustomizerUOnScreen, TheCaptionTypedIsKeptAndResetBringsBackTheDesignedOne) {
+  struct Fixture : CustomizerFixture {
+    void TestBody() override {}
+  };
+  for (const String designed : {"File", "Tool\nbar", " Tools "}) {
+    SCOPED_TRACE("designed: \"" + designed + "\"");
+    Fixture f;
+    f.toolBar->SetCaption(designed);
+    f.toolBar->BeginLoading();
+    f.toolBar->EndLoading();
+    CustomizeOnScreen(f.customizer, [](TXDriver& User, TCustomizerForm* Dialog) {
+      TEdit* edit = Dialog->EdtCaption;
+      User.Click(edit);
+      ASSERT_TRUE(User.WaitForGui([&] { return edit->Focused(); }));
+      User.Key("Ctrl+a");
+      ASSERT_TRUE(User.WaitForGui([&] { return edit->SelLength() == static_cast<int>(edit->Text().size()); }));
+      User.Type(" Mine ");
+      String shown;
+      ASSERT_TRUE(User.WaitForGui([&] { return (shown = edit->Text()) == " Mine "; })) << shown;
+      User.Click(Dialog->BtnOk);
+    });
+    EXPECT_EQ(f.toolBar->Caption(), "Mine");
+    CustomizeOnScreen(f.customizer, [](TXDriver& User, TCustomizerForm* Dialog) { User.Click(Dialog->BtnReset); });
+    EXPECT_EQ(f.toolBar->Caption(), designed);
+  }
 }
 
 }  // namespace

@@ -447,7 +447,8 @@ TEST(OxMenuPlacement, TheDropDownJoinsItsBarItemOnTheSideItOpensFrom) {
 
 // A tall Office menu dropped from a bar at the bottom of the screen lies
 // wholly on the screen; the pointer resting on its bottom arrow scrolls its
-// last item into view, where a click chooses it.
+// last item into view, where a click chooses it. The arrow's band shows the
+// popup's ground, the icon bar and the background, as the items do.
 TEST(OxMenuPlacementOnScreen, ATallMenuLiesOnTheScreenAndItsLastItemIsReachedWithThePointer) {
   const TRect work = Screen->WorkAreaRect();
   const TBarForm made("Tall office menu", Bounds(work.Left + 200, work.Bottom - 120, 300, 100), "&Tall");
@@ -486,6 +487,16 @@ TEST(OxMenuPlacementOnScreen, ATallMenuLiesOnTheScreenAndItsLastItemIsReachedWit
       last = window->ClientToScreen({(r.Left + r.Right) / 2 - OxPopupStrip / 2, (r.Top + r.Bottom) / 2});
       return r.Bottom <= window->ScrollArrowRect(false).Top;
     })) << "the last item scrolled in";
+    TPoint inBand, inItem;
+    User.Gui([&] {
+      const TRect band = window->ScrollArrowRect(false);
+      const TRect item = window->ItemRect(99);
+      const int x = item.Left + 3;
+      inBand = window->ClientToScreen({x, (band.Top + band.Bottom) / 2});
+      inItem = window->ClientToScreen({x, (item.Top + item.Bottom) / 2});
+    });
+    EXPECT_TRUE(User.WaitFor([&] { return User.PixelAt(inBand) == User.PixelAt(inItem); }, 3000))
+        << "the arrow's band carries the icon bar on, as under the items";
     if (const char* folder = std::getenv("VORNAXIS_RENDER_DIR")) {
       EXPECT_TRUE(User.Grab(shown->Bounds).SavePng(std::string(folder) + "/office-menu-scrolled-to-the-end.png"));
     }
@@ -494,8 +505,82 @@ TEST(OxMenuPlacementOnScreen, ATallMenuLiesOnTheScreenAndItsLastItemIsReachedWit
   });
 }
 
+// A tall Office menu of several columns (each after the first starts with
+// a break) lies on the screen and scrolls; the pointer resting on its
+// bottom arrow brings the last column's last item into view, where a click
+// chooses it. Every column shows the popup's ground up to the next one.
+TEST(OxMenuPlacementOnScreen, ATallMenuOfSeveralColumnsScrollsToItsLastItem) {
+  const TRect work = Screen->WorkAreaRect();
+  const TBarForm made("Tall office menu in columns", Bounds(work.Left + 100, work.Top + 100, 300, 100), "&Columns");
+  String chosen;
+  constexpr int columns = 3, perColumn = 60;
+  for (int i = 0; i < columns * perColumn; ++i) {
+    TMenuItem* item = AddOxItem(made.Form, made.Item, "Entry " + IntToStr(i + 1));
+    if (i > 0 && i % perColumn == 0) item->SetBreak(TMenuBreak::mbBreak);
+    item->OnClick = [&chosen](TObject* Sender) { chosen = static_cast<TMenuItem*>(Sender)->Caption(); };
+  }
+  // A flat ground of its own colour, to tell it from anything else.
+  TBackground* ground = made.Menu->GetCurrentStyler()->Background();
+  const TColor groundColor = RGB(230, 245, 220);
+  ground->SetColor(groundColor);
+  ground->SetColorTo(clNone);
+  made.Form->SetMenu(made.Menu);
+  TMenuBar* bar = MenuBarOf(made.Menu);
+  ASSERT_NE(bar, nullptr);
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(made.Form));
+    TMenuWindow* window = ClickFirstBarItem(User, bar).Window;
+    ASSERT_NE(window, nullptr);
+    TRect shown;
+    bool scrolls = false;
+    User.Gui([&] {
+      shown = ScreenRectOf(window);
+      scrolls = window->Scrolls();
+    });
+    EXPECT_TRUE(scrolls);
+    const TRect screen = User.ScreenRect();
+    EXPECT_GE(shown.Top, screen.Top);
+    EXPECT_LE(shown.Bottom, screen.Bottom);
+    TPoint arrow;
+    User.Gui([&] {
+      const TRect r = window->ScrollArrowRect(false);
+      arrow = window->ClientToScreen({(r.Left + r.Right) / 2 - OxPopupStrip / 2, (r.Top + r.Bottom) / 2});
+    });
+    User.MoveTo(arrow);
+    const int last = columns * perColumn - 1;
+    TPoint lastAt;
+    ASSERT_TRUE(User.WaitForGui([&] {
+      const TRect r = window->ItemRect(last);
+      lastAt = window->ClientToScreen({(r.Left + r.Right) / 2 - OxPopupStrip / 2, (r.Top + r.Bottom) / 2});
+      return r.Bottom <= window->ScrollArrowRect(false).Top;
+    })) << "the last item scrolled in";
+    TPoint besideFirstColumn;
+    User.Gui([&] {
+      const TRect r = window->ItemRect(perColumn - 1);
+      besideFirstColumn = window->ClientToScreen({r.Right - OxPopupStrip / 2, (r.Top + r.Bottom) / 2});
+    });
+    EXPECT_TRUE(User.WaitFor([&] { return User.PixelAt(besideFirstColumn) == groundColor; }, 3000))
+        << "the ground goes on up to the next column";
+    TPoint inBand, inItem;
+    User.Gui([&] {
+      const TRect band = window->ScrollArrowRect(false);
+      const TRect item = window->ItemRect(last);
+      inBand = window->ClientToScreen({item.Left + 3, (band.Top + band.Bottom) / 2});
+      inItem = window->ClientToScreen({item.Left + 3, (item.Top + item.Bottom) / 2});
+    });
+    EXPECT_TRUE(User.WaitFor([&] { return User.PixelAt(inBand) == User.PixelAt(inItem); }, 3000))
+        << "the arrow's band carries the last column's icon bar on";
+    if (const char* folder = std::getenv("VORNAXIS_RENDER_DIR")) {
+      EXPECT_TRUE(User.Grab(shown).SavePng(std::string(folder) + "/office-menu-in-columns-scrolled-to-the-end.png"));
+    }
+    User.Click(lastAt);
+    EXPECT_TRUE(User.WaitForGui([&] { return chosen == "Entry " + IntToStr(columns * perColumn); }));
+  });
+}
+
 // On the screen: a drop-down with no room under its bar item stands on it,
-// open towards it along its bottom edge and framed along its top.
+// open towards it along its bottom edge and framed along its top; the open
+// item keeps its frame along its own bottom.
 TEST(OxMenuPlacementOnScreen, ADropDownStandingOnItsBarItemJoinsItAlongItsBottomEdge) {
   const TRect work = Screen->WorkAreaRect();
   const TBarForm made("Bar at the bottom", Bounds(work.Left + 200, work.Bottom - 100, 300, 80), "&File");
@@ -517,6 +602,9 @@ TEST(OxMenuPlacementOnScreen, ADropDownStandingOnItsBarItemJoinsItAlongItsBottom
     EXPECT_TRUE(User.WaitFor([&] {
       return User.PixelAt({x, shown.Bottom - 2}) == background && User.PixelAt({x, shown.Top + 1}) == clRed;
     })) << "open along the bottom next to the item, framed along the top";
+    const TColor itemBorder = styler->RootItem()->SelectedBorderColor();
+    EXPECT_TRUE(User.WaitFor([&] { return User.PixelAt({x, item.Bottom - 1}) == itemBorder; }))
+        << "the open item is framed along its bottom, away from its menu";
     if (const char* folder = std::getenv("VORNAXIS_RENDER_DIR")) {
       EXPECT_TRUE(User.Grab(Rect(shown.Left - 4, shown.Top - 4, shown.Right + 4, item.Bottom + 4))
                       .SavePng(std::string(folder) + "/office-drop-down-standing-on-its-bar-item.png"));

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxPage.h"
@@ -470,11 +472,9 @@ TEST_F(OxPagerKeyTipsOnScreen, AltShowsTheTabsKeyTipsOnTheScreen) {
   });
 }
 
-// The window manager moves the form while the tabs' key tips show (as it
-// does when the user drags the title bar): the tips go with key-tip mode
-// rather than float where the tabs were. The move is asked of the window
-// manager from outside the program: while the tips show the pager holds
-// the pointer, so a press on the title bar does not reach the manager.
+// The window manager moves the form while the tabs' key tips show, asked
+// from outside the program (a task bar, a key of the manager's): the tips go
+// with key-tip mode rather than float where the tabs were.
 TEST_F(OxPagerKeyTipsOnScreen, TheFormMovedByTheWindowManagerEndsKeyTipMode) {
   Form->SetBounds(100, 100, 700, 400);
   Pager->SetTabStop(true);
@@ -487,6 +487,39 @@ TEST_F(OxPagerKeyTipsOnScreen, TheFormMovedByTheWindowManagerEndsKeyTipMode) {
     ASSERT_EQ(std::system(move.c_str()), 0);
     ASSERT_TRUE(User.WaitFor([&] { return User.ScreenPoint(Form.get(), {0, 0}) != corner; })) << "the form moved";
     EXPECT_TRUE(User.WaitForGui([&] { return !Pager->KeyTipMode() && !Home->TabKeyTipShown(); }, 3000));
+  });
+}
+
+// The user drags the form by its title bar while the tabs' key tips show:
+// the press reaches the window manager (the pager's hold on the mouse is the
+// program's own, not the window system's), which moves the form, and the
+// move ends key-tip mode.
+TEST_F(OxPagerKeyTipsOnScreen, DraggingTheTitleBarEndsKeyTipModeAndMovesTheForm) {
+  Form->SetBounds(100, 100, 700, 400);
+  Pager->SetTabStop(true);
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(AltOnThePager(User));
+    ASSERT_TRUE(User.WaitForGui([&] { return Home->TabKeyTipShown(); }));
+    const std::vector<unsigned long> frame = User.Numbers(User.WindowOf(Form.get()), "_NET_FRAME_EXTENTS");
+    ASSERT_EQ(frame.size(), 4u);
+    ASSERT_GT(frame[2], 4u) << "the form has a title bar";
+    const TPoint corner = User.ScreenPoint(Form.get(), {0, 0});
+    const TPoint title{corner.X + 200, corner.Y - static_cast<int>(frame[2]) / 2};
+    User.MoveTo(title);
+    // At a hand's pace: the window manager takes the press, then the motion.
+    const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); };
+    pause();
+    User.Press();
+    for (int step = 1; step <= 12; ++step) {
+      pause();
+      User.MoveTo({title.X + 150 * step / 12, title.Y + 120 * step / 12});
+    }
+    pause();
+    User.Release();
+    EXPECT_TRUE(User.WaitFor([&] { return User.ScreenPoint(Form.get(), {0, 0}) != corner; }, 5000))
+        << "the form moved";
+    EXPECT_TRUE(User.WaitForGui([&] { return !Pager->KeyTipMode() && !Home->TabKeyTipShown(); }, 3000))
+        << "the key tips are gone";
   });
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CustomizerFixture.h"
+#include "components/office/CustomizerBtnU.h"
 #include "components/office/CustomizerU.h"
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxOptionSelector.h"
@@ -198,8 +199,9 @@ TEST(OxToolBarCustomizerLoading, ALayoutThatCannotBeSavedNeverEndsTheFormsLoadin
 // Captions and hints the layout file cannot hold as they are: a line break,
 // or blanks at either end, which reading drops. Every save works, the
 // toolbar's load as the dialog's OK, and the text stays as designed through
-// the load, the dialog, the next start and a reset, even over a reset section
-// an earlier design left.
+// the load, the dialog and the next start. A text the user types with blanks
+// at its ends is kept without them, and a reset brings the designed text
+// back, even over a reset section an earlier design left.
 TEST(OxToolBarCustomizerTexts, ATextTheFileCannotHoldLeavesEverySaveWorkingAndStaysAsDesigned) {
   struct Fixture : CustomizerFixture {
     void TestBody() override {}
@@ -222,18 +224,38 @@ TEST(OxToolBarCustomizerTexts, ATextTheFileCannotHoldLeavesEverySaveWorkingAndSt
       f.toolBar->EndLoading();
     });
   };
+  // The user edits the entry at Index of the customize dialog.
+  const auto editEntry = [](TCustomizerForm& Dialog, int Index, const std::function<void(TCusBtnForm&)>& Edit) {
+    Dialog.LstBxToolBarItems->SetItemIndex(Index);
+    Dialog.UpdateButtons();
+    AnswerNextModal([&Edit](TCustomForm* Form) {
+      auto* edit = static_cast<TCusBtnForm*>(Form);
+      Edit(*edit);
+      edit->SetModalResult(mrOk);
+    });
+    Dialog.BtnEditClick();
+  };
   struct Text {
     const char* what;
     std::function<void(Fixture&, const String&)> set;
     std::function<String(Fixture&)> get;
+    // Types the text in the customize dialog, with Open and Save listed.
+    std::function<void(TCustomizerForm&, const String&)> type;
   };
   const Text texts[] = {
       {"the toolbar's caption", [](Fixture& f, const String& v) { f.toolBar->SetCaption(v); },
-       [](Fixture& f) { return f.toolBar->Caption(); }},
+       [](Fixture& f) { return f.toolBar->Caption(); },
+       [](TCustomizerForm& d, const String& v) { d.EdtCaption->SetText(v); }},
       {"a button's caption", [](Fixture& f, const String& v) { f.open->SetCaption(v); },
-       [](Fixture& f) { return f.open->Caption(); }},
+       [](Fixture& f) { return f.open->Caption(); },
+       [&](TCustomizerForm& d, const String& v) {
+         editEntry(d, 0, [&v](TCusBtnForm& e) { e.EdtBtnCaption->SetText(v); });
+       }},
       {"a button's hint", [](Fixture& f, const String& v) { f.save->SetHint(v); },
-       [](Fixture& f) { return f.save->Hint(); }},
+       [](Fixture& f) { return f.save->Hint(); },
+       [&](TCustomizerForm& d, const String& v) {
+         editEntry(d, 1, [&v](TCusBtnForm& e) { e.EdtBtnHint->SetText(v); });
+       }},
   };
   const std::string earlierDesign = "[CustomOrg]\r\nATBCaption=Old\r\nName0.Caption=Old\r\nName2.Hint=Old\r\n";
   const std::string userLayout = "[Custom]\r\nToolBarItemCount=2\r\nName0=Save\r\nName0.ClassName=OXTOOLBARBUTTON\r\n"
@@ -266,10 +288,24 @@ TEST(OxToolBarCustomizerTexts, ATextTheFileCannotHoldLeavesEverySaveWorkingAndSt
       EXPECT_EQ(next.ItemNames(), (Names{"Open", "Save"}));
       EXPECT_EQ(text.get(next), designed);
 
+      // The user types a text of his own, with blanks at its ends.
+      AnswerNextModal([&text](TCustomForm* Form) {
+        auto* dialog = static_cast<TCustomizerForm*>(Form);
+        text.type(*dialog, " Mine ");
+        dialog->OkBitBtnClick();
+      });
+      f.customizer->Execute();
+      EXPECT_EQ(text.get(f), "Mine") << "kept without the blanks, as the file holds it";
+      Fixture third;  // and the start after
+      text.set(third, designed);
+      third.customizer->SetFileName(f.dir.File("layout.ini"));
+      EXPECT_EQ(load(third), std::vector<String>());
+      EXPECT_EQ(text.get(third), "Mine");
+
       AnswerNextModalWith("BtnReset");
       f.customizer->Execute();
       EXPECT_EQ(f.ItemNames(), (Names{"Open", "Sep1", "Save"}));
-      EXPECT_EQ(text.get(f), designed) << "not the earlier design's";
+      EXPECT_EQ(text.get(f), designed) << "the design's, not the user's nor the earlier design's";
     }
 }
 
