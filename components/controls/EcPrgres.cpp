@@ -244,6 +244,10 @@ void TEcCustomProgressBar::WMNCHitTest(TMessage& Message) {
   StatusBarGripHitTest(this, ClientToScreen(Point(ClientRect().Right, 0)).X, Message);
 }
 
+void TEcCustomProgressBar::WMLButtonDown(TMessage& Message) {
+  if (!PassGripPressToStatusBar(this, Message)) TGraphicControl::WMLButtonDown(Message);
+}
+
 TRect TEcCustomProgressBar::PaintFrame(TCanvas* Canvas, TRect R) {
   const int o = FInteriorOffset;
   if (Themed() && ParentStatusBar(this)) return PaintStatusBarTrack(Canvas, R);

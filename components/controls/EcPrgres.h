@@ -88,6 +88,7 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // Presses over a status bar's size grip go to the bar.
   void WMNCHitTest(TMessage& Message) override;
+  void WMLButtonDown(TMessage& Message) override;
 
   // The gradient style's extra colours and shape.
   TColor FBarColorStop = clHotLight;

@@ -44,6 +44,16 @@ bool StatusBarGripHitTest(const TControl* Control, int GripRight, TMessage& Mess
   return true;
 }
 
+// The bar's handling may free the control: nothing of it is read after.
+bool PassGripPressToStatusBar(TControl* Control, TMessage& Message) {
+  TEcStatusBar* bar = ParentStatusBar(Control);
+  if (!bar || !bar->GripActive()) return false;
+  const TPoint inBar = bar->ScreenToClient(Control->ClientToScreen(LParamToPoint(Message.LParam)));
+  if (!bar->SizeGripRect().Contains(inBar)) return false;
+  bar->Perform(Message.Msg, Message.WParam, PointToLParam(inBar));
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // Status bar
 
@@ -494,6 +504,10 @@ void TEcCustomStatusPane::WMNCHitTest(TMessage& Message) {
   const TEcStatusBar* bar = ParentStatusBar(this);
   if (!bar || !IsUnderSizeGrip(ClientRect())) return;
   StatusBarGripHitTest(this, bar->ClientToScreen(Point(bar->ClientRect().Right, 0)).X, Message);
+}
+
+void TEcCustomStatusPane::WMLButtonDown(TMessage& Message) {
+  if (!PassGripPressToStatusBar(this, Message)) TGraphicControl::WMLButtonDown(Message);
 }
 
 // ---------------------------------------------------------------------------

@@ -43,6 +43,8 @@ public:
   bool SizeGripValid() const;
   // The 13 pixels at the right edge, full height.
   TRect SizeGripRect() const;
+  // The grip is shown and takes presses.
+  bool GripActive() const;
 
 protected:
   void Loaded() override;
@@ -54,7 +56,6 @@ protected:
   void WMLButtonDown(TMessage& Message) override;
 
 private:
-  bool GripActive() const;
   void PaintSizeGrip(TCanvas* DC);
   // Runs Change with the panes' alignment suspended, resuming it also when
   // Change fails.
@@ -81,6 +82,11 @@ void PaintStatusBarBackgroundUnder(TCanvas* Canvas, const TControl* Control, con
 // message) within the 12 pixels left of GripRight is answered with the bar's
 // own hit-test answer, so presses on the size grip reach the bar.
 bool StatusBarGripHitTest(const TControl* Control, int GripRight, TMessage& Message);
+// A drawn child of a status bar has its own window here, and so gets the
+// presses on it, also those over the bar's size grip: a left press (the
+// message's point in the control's client coordinates) inside the bar's
+// active grip is passed to the bar as its own press, and true is answered.
+bool PassGripPressToStatusBar(TControl* Control, TMessage& Message);
 
 class TEcCustomStatusPane : public TGraphicControl, public IEcFrameControlled, public IEcFrameControllerTarget {
   VORNAXIS_CLASS_INFO
@@ -151,6 +157,7 @@ protected:
   void CMParentColorChanged(TMessage& Message) override;
   void CMMouseEnter(TMessage& Message) override;
   void WMNCHitTest(TMessage& Message) override;
+  void WMLButtonDown(TMessage& Message) override;
   virtual void AutoSizeToCaption();
   virtual void DrawPaneBorder();
   virtual void DrawCaption(const String& Text);

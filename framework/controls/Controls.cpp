@@ -250,7 +250,8 @@ void TControl::SendToBack() {
   auto& list = FParent->FControls;
   list.erase(std::find(list.begin(), list.end(), this));
   list.insert(list.begin(), this);
-  if (FHost) FHost->Widget()->lower();
+  if (auto* windowed = dynamic_cast<TWinControl*>(this)) SendWindowedWidgetToBack(windowed);
+  else if (FHost) FHost->Widget()->lower();
   FParent->Realign();
 }
 

@@ -144,16 +144,6 @@ void SurfaceDrawnOutsidePaint(TControl* Control) {
 
 namespace {
 
-// The windowed child of Parent lowest in the stacking order, Except aside.
-QWidget* LowestWindowedChild(const QWidget& Parent, const QWidget* Except) {
-  for (QObject* child : Parent.children()) {
-    auto* sibling = qobject_cast<QWidget*>(child);
-    TWindowHost* host = sibling && sibling != Except ? TWindowHost::FromWidget(sibling) : nullptr;
-    if (host && dynamic_cast<TWinControl*>(host->Control())) return sibling;
-  }
-  return nullptr;
-}
-
 TWindowlessPlacing* InnermostPlacing = nullptr;
 
 }  // namespace
@@ -167,7 +157,15 @@ void PlaceWindowlessWidget(TControl* Control) {
     placing->Defer(widget);
     return;
   }
-  if (QWidget* lowest = LowestWindowedChild(*parent, widget)) widget->stackUnder(lowest);
+  if (QWidget* lowest = TWindowHost::LowestWindowedChild(*parent, widget)) widget->stackUnder(lowest);
+}
+
+void SendWindowedWidgetToBack(TWinControl* Control) {
+  if (!Control->WindowHost()) return;
+  QWidget* widget = Control->WindowHost()->Widget();
+  QWidget* parent = widget->parentWidget();
+  if (!parent || widget->isWindow()) return widget->lower();
+  if (QWidget* lowest = TWindowHost::LowestWindowedChild(*parent, widget)) widget->stackUnder(lowest);
 }
 
 TWindowlessPlacing::TWindowlessPlacing(TWinControl& Parent)
@@ -187,7 +185,7 @@ TWindowlessPlacing* TWindowlessPlacing::Of(const QWidget* Parent) {
 TWindowlessPlacing::~TWindowlessPlacing() {
   InnermostPlacing = FOuter;
   if (!FParent) return;
-  QWidget* lowest = LowestWindowedChild(*FParent, nullptr);
+  QWidget* lowest = TWindowHost::LowestWindowedChild(*FParent, nullptr);
   if (!lowest) return;
   for (const QPointer<QWidget>& widget : FDeferred)
     if (widget && widget->parentWidget() == FParent) widget->stackUnder(lowest);

@@ -68,6 +68,9 @@ void SurfaceDrawnOutsidePaint(TControl* Control);
 // is painted on the parent's surface: just under the lowest of them. While a
 // TWindowlessPlacing of the parent lives, the placing waits for its end.
 void PlaceWindowlessWidget(TControl* Control);
+// Puts a windowed control's widget under every windowed sibling's, still
+// above every windowless one's (a window of its own goes under the others).
+void SendWindowedWidgetToBack(TWinControl* Control);
 
 // The widgets of windowless children placed while this lives (a parent's
 // window made with its children's) are placed when it ends, together, in one

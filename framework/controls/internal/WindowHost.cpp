@@ -614,7 +614,47 @@ void TWindowHost::Dispose() {
   QWidget* widget = Widget();
   widget->hide();
   if (Dispatching()) widget->deleteLater();
-  else delete this;
+  else if (!GoesWithParent()) delete this;
+}
+
+// The nearest host holding the widget (a child's widget may lie in a part of
+// its parent's, a scroll area's viewport) frees it with its own.
+bool TWindowHost::GoesWithParent() const {
+  for (QWidget* holder = const_cast<TWindowHost*>(this)->Widget()->parentWidget(); holder;
+       holder = holder->parentWidget())
+    if (const TWindowHost* host = FromWidget(holder)) return host->FControl && host->FControl->IsDestroying();
+  return false;
+}
+
+namespace {
+
+bool IsWindowedControls(QObject* Child) {
+  auto* widget = qobject_cast<QWidget*>(Child);
+  const TWindowHost* host = widget ? TWindowHost::FromWidget(widget) : nullptr;
+  return host && dynamic_cast<TWinControl*>(host->Control());
+}
+
+}  // namespace
+
+// Children join the widget at the top, above those known: only one leaving
+// or changing its place among them (raised, lowered, put under another)
+// makes fewer known. A windowless child never turns windowed (a windowed
+// one turns windowless as its control goes, which leaves the known right).
+QWidget* TWindowHost::LowestWindowedChild(QWidget& Parent, const QWidget* Except) {
+  const QObjectList& children = Parent.children();
+  TWindowHost* host = FromWidget(&Parent);
+  const auto nextWindowed = [&children](qsizetype From) {
+    while (From < children.size() && !IsWindowedControls(children[From])) ++From;
+    return From;
+  };
+  qsizetype at = nextWindowed(host ? std::min(host->FWindowlessBelow, children.size()) : 0);
+  if (host) host->FWindowlessBelow = at;
+  if (at < children.size() && children[at] == Except) at = nextWindowed(at + 1);
+  return at < children.size() ? static_cast<QWidget*>(children[at]) : nullptr;
+}
+
+void TWindowHost::ForgetWindowlessBelow(bool All) {
+  FWindowlessBelow = All ? 0 : std::max<qsizetype>(FWindowlessBelow - 1, 0);
 }
 
 void TWindowHost::StartTimer(int Id, unsigned Interval) {
@@ -633,6 +673,9 @@ bool TWindowHost::StopTimer(int Id) {
 }
 
 bool TWindowHost::HostEvent(QEvent* Event) {
+  if (Event->type() == QEvent::ChildRemoved) ForgetWindowlessBelow(false);
+  if (TWindowHost* holder = Event->type() == QEvent::ZOrderChange ? FromWidget(Widget()->parentWidget()) : nullptr)
+    holder->ForgetWindowlessBelow(IsWindowedControls(Widget()));
   if (!FControl) return NativeEvent(Event);
   TDispatchScope scope;
   try {

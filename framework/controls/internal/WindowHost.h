@@ -76,7 +76,17 @@ public:
   void Detach() { FControl = nullptr; }
   // Frees the widget now, or once the current event is done when one is
   // being handled (a handler may free the control whose event it handles).
+  // The widget of a child whose parent control is going goes with the
+  // parent's widget, all its children in one pass: freed one by one, each
+  // would look for itself among the siblings left.
   void Dispose();
+  // The widget of a windowed control lowest among Parent's children, Except
+  // aside; null when there is none. A host remembers the children below it
+  // as windowless, and the next look starts above them: placing a parent's
+  // windowless children one by one takes time that grows with them, not
+  // with their square. A widget of Qt's own inside a control (a scroll
+  // area's viewport) has no host, and is walked whole.
+  static QWidget* LowestWindowedChild(QWidget& Parent, const QWidget* Except);
   // Whether the window system is painting a window of the same top-level
   // window now (this one, one it holds, one holding it or a sibling): it
   // goes on to show what it painted there, looking for each such window
@@ -114,6 +124,11 @@ protected:
 
 private:
   bool Translate(QEvent* Event);
+  // A child left the widget, or one changed its place among the children
+  // (All when a windowed control's did): fewer are known to be windowless.
+  void ForgetWindowlessBelow(bool All);
+  // The control of the host holding the widget is going.
+  bool GoesWithParent() const;
   bool TranslateKeyPress(QKeyEvent* Event);
   void TellOfUserMove();
   void TakeReportedBounds(bool Reported);
@@ -123,6 +138,9 @@ private:
   // Where a top-level window stood, as the program put it, before a report
   // moved it elsewhere that the X server has yet to confirm.
   std::optional<TPoint> FDoubtedPlace;
+  // How many of the widget's first children are known to be no windowed
+  // control's.
+  qsizetype FWindowlessBelow = 0;
 };
 
 template <class W>

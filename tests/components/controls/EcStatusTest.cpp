@@ -1,9 +1,11 @@
 #include "components/controls/EcStatus.h"
+#include "components/controls/EcPrgres.h"
 
 #include <gtest/gtest.h>
 
 #include "PaintProbe.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -335,4 +337,54 @@ TEST(EcStatusOnScreen, AFormTheWindowManagerMaximisesKeepsItsStateAndShowsNoGrip
       EXPECT_FALSE(bar->SizeGripValid()) << "no grip on a maximised form";
     });
   });
+}
+
+// The bar's size grip dragged by the mouse sizes the form, also where a
+// drawn child of the bar (a progress bar, a status pane) lies under the
+// grip and the press lands on it.
+TEST(EcStatusOnScreen, DraggingTheSizeGripSizesTheFormWhateverLiesUnderIt) {
+  struct TCase {
+    const char* Under;
+    std::function<TControl*(TEcStatusBar* Bar)> Make;
+  };
+  const TCase cases[] = {
+      {"nothing", [](TEcStatusBar*) -> TControl* { return nullptr; }},
+      {"a progress bar", [](TEcStatusBar* Bar) -> TControl* { return new TEcProgressBar(Bar); }},
+      {"a status pane", [](TEcStatusBar* Bar) -> TControl* { return new TEcStatusPane(Bar); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Under);
+    TForm form(nullptr);
+    form.SetBounds(100, 100, 320, 160);
+    auto* bar = new TEcStatusBar(&form);
+    bar->SetParent(&form);
+    TControl* under = c.Make(bar);
+    if (under) {
+      under->SetParent(bar);
+      under->SetAlign(TAlign::alRight);
+      under->SetWidth(80);
+    }
+    int sizings = 0;
+    form.WindowProc = [&sizings, formProc = form.WindowProc](TMessage& Message) {
+      sizings += Message.Msg == WM_SYSCOMMAND && (Message.WParam & 0xFFF0) == SC_SIZE;
+      formProc(Message);
+    };
+    TXDriver::Run([&](TXDriver& User) {
+      ASSERT_TRUE(User.ShowActive(&form));
+      const TPoint grip = User.ScreenPoint(bar, {bar->Width() - 4, bar->Height() / 2});
+      TControl* pressed = nullptr;
+      User.Gui([&] { pressed = FindDragTarget(grip, true); });
+      ASSERT_EQ(pressed, under ? under : bar) << "the press lands on what lies under the grip";
+      int width = 0, height = 0;
+      User.Gui([&] { width = form.Width(), height = form.Height(); });
+      User.MoveTo(grip);
+      User.Press();
+      EXPECT_TRUE(User.WaitForGui([&] { return sizings > 0; })) << "the grip took the press";
+      User.WaitFor([] { return false; }, 300);  // the window manager takes the pointer
+      User.Glide({grip.X + 60, grip.Y + 40});
+      User.Release();
+      EXPECT_TRUE(User.WaitForGui([&] { return form.Width() >= width + 40 && form.Height() >= height + 25; }))
+          << "the form grew with the drag";
+    });
+  }
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "framework/controls/Forms.h"
 #include "framework/graphics/Regions.h"
@@ -161,6 +164,51 @@ TEST_F(ControlCanvas, GraphicControlsPaintBelowWindowedSiblings) {
   EXPECT_EQ(shot.Canvas()->Pixels(25, 25), clBlue) << "brought to front, still below windowed controls";
   EXPECT_EQ(shot.Canvas()->Pixels(45, 25), clRed);
   EXPECT_EQ(FindDragTarget(Form->ClientToScreen({25, 25}), true), windowed);
+}
+
+// Drawn and windowed children put into, moved in and taken out of a shown
+// window, step after step: after each, the mouse finds every windowed child
+// above every drawn one, and the drawn ones among themselves in child order.
+TEST_F(ControlCanvas, DrawnChildrenStayBelowWindowedOnesThroughEveryChangeOfAShownWindow) {
+  Form->SetClientSize({200, 80});
+  Show();
+  TPainter* left = Add<TPainter>(Bounds(0, 0, 30, 30));
+  TPainter* right = Add<TPainter>(Bounds(60, 0, 30, 30));
+  std::vector<TGraphicPainter*> drawn;
+  const auto addDrawn = [&] { drawn.push_back(Add<TGraphicPainter>(Bounds(10, 10, 100, 10))); };
+  const auto freeDrawn = [&](std::size_t Index) {
+    delete drawn[Index];
+    drawn.erase(drawn.begin() + static_cast<std::ptrdiff_t>(Index));
+  };
+  struct TStep {
+    const char* What;
+    std::function<void()> Run;
+  };
+  const TStep steps[] = {
+      {"a drawn child added", addDrawn},
+      {"another added", addDrawn},
+      {"the left windowed child sent to the back", [&] { left->SendToBack(); }},
+      {"a drawn child added after it", addDrawn},
+      {"the first drawn child brought to the front", [&] { drawn[0]->BringToFront(); }},
+      {"the right windowed child freed", [&] { delete std::exchange(right, nullptr); }},
+      {"a windowed child added in its place", [&] { right = Add<TPainter>(Bounds(60, 0, 30, 30)); }},
+      {"a drawn child added above it", addDrawn},
+      {"the second drawn child sent to the back", [&] { drawn[1]->SendToBack(); }},
+      {"the third drawn child freed", [&] { freeDrawn(2); }},
+      {"the left windowed child brought to the front", [&] { left->BringToFront(); }},
+      {"the last drawn child brought to the front", [&] { drawn.back()->BringToFront(); }},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.What);
+    step.Run();
+    TControl* topDrawn = nullptr;
+    for (int i = 0; i < Form->ControlCount(); ++i)
+      if (!dynamic_cast<TWinControl*>(Form->Controls(i))) topDrawn = Form->Controls(i);
+    EXPECT_EQ(FindDragTarget(Form->ClientToScreen({25, 15}), true), left) << "the left windowed child on top";
+    EXPECT_EQ(FindDragTarget(Form->ClientToScreen({65, 15}), true), right ? static_cast<TControl*>(right) : topDrawn)
+        << "the right windowed child on top, while there is one";
+    EXPECT_EQ(FindDragTarget(Form->ClientToScreen({45, 15}), true), topDrawn) << "the last drawn child on top";
+  }
 }
 
 // A window opened at the size of one just closed starts from a clean
