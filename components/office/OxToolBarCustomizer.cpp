@@ -325,8 +325,9 @@ TControl* TOxToolBarCustomizer::CreateItem(const String& ClassName, const String
     delete item;
     return nullptr;
   }
-  item->SetParent(FOxToolBar);
-  GiveCommand(item, CommandID);
+  // Its parent and its command reach handlers that may free it or this.
+  if (!StepsWhileAlive({this, item}, {[&] { item->SetParent(FOxToolBar); }, [&] { GiveCommand(item, CommandID); }}))
+    return nullptr;
   FCreatedItems.Add(item);
   item->FreeNotification(this);
   return item;
@@ -417,8 +418,10 @@ TControl* TOxToolBarCustomizer::BringBackRemoved(TItemsByName& Removed, const St
   if (!item) return nullptr;
   Removed.Remove(item);
   FRemovedItems.RemoveComponent(item);
+  // Putting it on the toolbar reaches handlers that may free it.
+  const TLiveGuard alive(item);
   item->SetParent(FOxToolBar);
-  return item;
+  return alive ? item : nullptr;
 }
 
 // Each put back may run handlers that free others.
@@ -464,8 +467,7 @@ void TOxToolBarCustomizer::LoadLayout() {
         if (item && taken.contains(item)) continue;
         if (!item) item = BringBackRemoved(removed, name);
         if (!item) item = CreateItem(className, name, layout.ReadInteger(key + ".CommandID", -1));
-        // Putting an item on the toolbar reaches handlers that may free it.
-        if (!item || !alive || !barAlive || !TLiveGuard(item)) continue;
+        if (!item || !alive || !barAlive) continue;
         onToolBar.Add(item);
         if (!ReadItemProperties(layout, key, item)) continue;
         collected.Add(item);
