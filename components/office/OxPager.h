@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "components/office/GDIPicture.h"
@@ -403,7 +404,9 @@ private:
   TWeakRef<TOxGlowButton> FMinButton;
   TWeakRef<TOxGlowButton> FMaxButton;
   TWeakRef<TImageList> FCaptionGlyphs;
-  int FSavedRightReserve = 0;
+  // The caption's reserve from before the caption buttons widened it, kept
+  // until they go, whichever of them a caller freed meanwhile.
+  std::optional<int> FSavedRightReserve;
   bool FKeyTipMode = false;
   String FTypedText;
   TDbgList<TShortCutHintWindow> FHintWindows;

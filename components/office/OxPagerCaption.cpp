@@ -4,6 +4,7 @@
 // the tab row.
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "components/office/OxGlowButton.h"
@@ -140,7 +141,7 @@ std::vector<TOxGlowButton*> TOxToolBarPager::MDIButtonList() const {
 // a button or the pager, which ends the work (a button gone is left out).
 void TOxToolBarPager::UpdateCaptionButtons(bool RebuildGlyphs) {
   if (!FCaption->Visible() || FCaptionButtons.Empty()) return FreeCaptionButtons();
-  if (!FCloseButton) FSavedRightReserve = FCaption->RightReserve();
+  if (!FSavedRightReserve) FSavedRightReserve = FCaption->RightReserve();
   if (!MakeGlowButton(FCloseButton, [this](TObject* Sender) { CloseButtonClick(Sender); }) ||
       !MakeGlowButton(FMaxButton, [this](TObject* Sender) { MaxButtonClick(Sender); }) ||
       !MakeGlowButton(FMinButton, [this](TObject* Sender) { MinButtonClick(Sender); }))
@@ -160,7 +161,7 @@ void TOxToolBarPager::UpdateCaptionButtons(bool RebuildGlyphs) {
 }
 
 void TOxToolBarPager::FreeCaptionButtons() {
-  if (FCloseButton) FCaption->SetRightReserve(FSavedRightReserve);
+  if (FSavedRightReserve) FCaption->SetRightReserve(*std::exchange(FSavedRightReserve, std::nullopt));
   ForEachLiving(
       CaptionButtonList(), [](TOxGlowButton* Button) { delete Button; }, this);
 }

@@ -40,6 +40,21 @@ TEST_F(OxPagerCaption, ButtonsAreEnabledByTheSetAndGoWithItOrTheCaption) {
   EXPECT_EQ(Pager->GetCaptionButtonsRect(), (TRect{-1, -1, -1, -1}));
 }
 
+// A caption button a caller frees is made anew at the next update, or not
+// at all when the buttons go: either way the reserve they widened comes back.
+TEST_F(OxPagerCaption, TheReserveComesBackAfterACallerFreedAButton) {
+  for (const bool madeAnew : {true, false}) {
+    SCOPED_TRACE(madeAnew ? "the button made anew" : "the buttons gone before");
+    Pager->Caption()->SetVisible(true);
+    Pager->Caption()->SetRightReserve(9);
+    Pager->SetCaptionButtons(TCaptionButtons{cbClose, cbMinimize, cbMaximize});
+    delete Pager->CaptionButton(cbClose);
+    if (madeAnew) Pager->SetCaptionButtons(TCaptionButtons{cbClose, cbMinimize});
+    Pager->Caption()->SetVisible(false);
+    EXPECT_EQ(Pager->Caption()->RightReserve(), 9);
+  }
+}
+
 TEST_F(OxPagerCaption, ADoubleClickOnTheCaptionMaximizesOnlyWithTheMaximizeButtonInTheSet) {
   Pager->SetCaptionButtons(TCaptionButtons{cbClose});
   DoubleClickCaption();
