@@ -11,6 +11,7 @@
 namespace {
 
 const TColor kPanelColor = RGB(240, 240, 240);
+const TColor kFrameColor = RGB(140, 140, 140);
 
 // The common buttons in the order they are built (from the right).
 struct TCommonButtonInfo {
@@ -167,8 +168,11 @@ void TSDCCustomTaskDialog::MakeParts() {
     bar->OnChange = [this](TObject*) {
       if (!FPlacingScrollBar) ScrollTo(FScrollBar->Position());
     };
+    PlaceScrollBar(bar);
     return bar;
   });
+  FFrameTop.MakeWith([this] { return NewFrameEdge(false); });
+  FFrameFoot.MakeWith([this] { return NewFrameEdge(true); });
   FTimer.MakeWith([this] {
     auto* timer = new TSDCHiTimer(this, 1);
     timer->SetOnTimer([this](TObject* Sender) { TimerTick(Sender); });
@@ -183,6 +187,17 @@ TImage* TSDCCustomTaskDialog::NewImage(TWinControl* Parent, bool AutoSize) {
   image->SetVisible(false);
   image->SetAutoSize(AutoSize);
   return image;
+}
+
+TPanel* TSDCCustomTaskDialog::NewFrameEdge(bool AtFoot) {
+  auto* edge = new TPanel(this);
+  edge->SetParent(this);
+  edge->SetCaption("");
+  edge->SetBevelOuter(TBevelCut::bvNone);
+  edge->SetColor(kFrameColor);
+  edge->SetParentBackground(false);
+  PlaceFrameEdge(edge, AtFoot);
+  return edge;
 }
 
 TSDCCustomTaskDialog::~TSDCCustomTaskDialog() {
@@ -630,14 +645,18 @@ void TSDCCustomTaskDialog::LayoutHorizontally() {
     FTextWidth = width - 2 * Margin;
     FTextLeft = Margin;
   }
-  LayoutTexts(FTextLeft + Margin, FTextWidth - Margin);
+  LayoutTexts(FTextLeft + Margin, FTextWidth - Margin - FScrollRoom);
   for (TSDCRadioButton* radio : LivingOf(FRadioButtons))
     radio->SetBounds(FTextLeft + Margin + 8, radio->Top(), FTextWidth - Margin - 8 - FScrollRoom, radio->Height());
   if (UsesCommandLinks())
     for (TWinControl* link : LivingOf(FCustomButtons))
       link->SetBounds(FTextLeft + Margin, link->Top(), FTextWidth - Margin - FScrollRoom, link->Height());
-  for (TPanel* panel : std::initializer_list<TPanel*>{FBottomPanel, FFooterPanel, FExpandedPanel})
-    panel->SetBounds(1, panel->Top(), width - 2, panel->Height());
+  // The panels below the buttons scroll beside the bar while it shows.
+  const int barWidth = FScrollRoom > 0 ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  FBottomPanel->SetBounds(1, FBottomPanel->Top(), width - 2, FBottomPanel->Height());
+  for (TPanel* panel : std::initializer_list<TPanel*>{FFooterPanel, FExpandedPanel})
+    panel->SetBounds(1, panel->Top(), width - 2 - barWidth, panel->Height());
+  if (HasFlag(TDF_EXPAND_FOOTER_AREA)) FExpandedLabel->SetWidth(FExpandedPanel->ClientWidth() - 2 * Margin);
   const int footerWidth = FFooterPanel->ClientWidth() - 2 * Margin;
   FFooterImage->SetLeft(Margin);
   if (FFooterImage->Visible())
@@ -708,18 +727,16 @@ void TSDCCustomTaskDialog::LayoutVertically() {
     y = FExpandedPanel->BoundsRect().Bottom;
     FExpandedLabel->SetTop((FExpandedPanel->Height() - FExpandedLabel->Height()) / 2);
   }
-  // Taller than the work area holds: the texts and choices above the bottom
-  // panel give up the height that lacks, the panels moving up over them, so
-  // that the buttons stay on the screen, and they scroll in the room left;
-  // the footers below the buttons lose what still lacks. The panels then
-  // reach over the frame's last row as well, where the scrolled controls
-  // would show through.
+  // Taller than the work area holds: the buttons stay on the screen, their
+  // panel at the foot, and everything else scrolls above it in the room
+  // left, the footers below the buttons too, so that no text or choice is
+  // out of reach however long a footer or the expanded information is.
   const int tallest = TallestClientHeight();
-  const int rise = std::clamp(y - tallest, 0, FBottomPanel->Top());
-  for (TPanel* panel : std::initializer_list<TPanel*>{FBottomPanel, FFooterPanel, FExpandedPanel})
-    panel->SetTop(panel->Top() - rise);
+  const int hidden = std::max(y + 1 - tallest, 0);
+  if (TakeScrollRoom(hidden > 0)) return;
+  if (hidden > 0) KeepButtonsAtFoot(tallest);
   SetClientHeight(std::min(y + 1, tallest));
-  PlaceScrolledPart(rise);
+  PlaceScrolledPart(hidden);
   KeepOnWorkArea();
 }
 
@@ -790,7 +807,7 @@ void TSDCCustomTaskDialog::DoShow() {
 void TSDCCustomTaskDialog::Paint() {
   TForm::Paint();
   TCanvas* canvas = Canvas();
-  canvas->Pen()->SetColor(RGB(140, 140, 140));
+  canvas->Pen()->SetColor(kFrameColor);
   canvas->Brush()->SetStyle(bsClear);
   canvas->Rectangle(ClientRect());
   canvas->Brush()->SetStyle(bsSolid);

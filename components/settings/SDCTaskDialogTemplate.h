@@ -76,8 +76,8 @@ public:
   TPanel* ExpandedAreaPanel() const { return FExpandedPanel; }
   TSDCTaskLinkLabel* ExpandedInformationLabel() const { return FExpandedLabel; }
   TSDCHiTimer* Timer() const { return FTimer; }
-  // Shown while the texts and choices above the bottom panel do not fit
-  // the work area's height: it scrolls them under the panel.
+  // Shown while the dialog does not fit the work area's height: it scrolls
+  // everything but the bottom panel, which stands at the dialog's foot.
   TScrollBar* ScrollBar() const { return FScrollBar; }
   // Push buttons or command links, in the record's order.
   std::vector<TWinControl*> CustomButtons() const { return LivingOf(FCustomButtons); }
@@ -187,11 +187,29 @@ private:
   void LayoutHorizontally();
   void LayoutVertically();
   void LayoutTexts(int TextLeft, int TextWidth);
-  // The controls above the bottom panel, which scroll under it.
+  // The controls the vertical layout placed that scroll under the bottom
+  // panel: those above it, and while the dialog scrolls, the panels below it.
   std::vector<TControl*> ScrolledControls() const;
+  // The panels below the bottom panel the vertical layout placed.
+  std::vector<TControl*> PlacedFooters() const;
+  // Gives the texts and choices the room beside the scroll bar, or takes it
+  // back, and lays the dialog out anew at those widths; false when the room
+  // stays as it was.
+  bool TakeScrollRoom(bool Scrolling);
+  // Measures the texts anew at the widths they were given.
+  void RewrapTexts();
+  // The panels below the bottom panel join the scrolled part after the
+  // texts and choices, and the bottom panel stands at the foot, on the
+  // frame's last row.
+  void KeepButtonsAtFoot(int Tallest);
   // Moves the scrolled controls up by the scroll offset, kept within Hidden
-  // (how much of them the panels cover), and shows the scroll bar for it.
+  // (how much of them the bottom panel and the foot cover), and shows the
+  // scroll bar and the frame's edges over them for it.
   void PlaceScrolledPart(int Hidden);
+  void PlaceScrollBar(TScrollBar* Bar);
+  // A row of the frame over the scrolled part: the top one, or the foot.
+  TPanel* NewFrameEdge(bool AtFoot);
+  void PlaceFrameEdge(TPanel* Edge, bool AtFoot);
   void ScrollTo(int Offset);
   // Scrolls by turns of the wheel (down when positive); false while
   // nothing scrolls.
@@ -247,6 +265,9 @@ private:
   // (0 while it is hidden).
   int FScrollOffset = 0;
   int FScrollRoom = 0;
+  // How much of the scrolled part the bottom panel and the foot cover (0
+  // while nothing scrolls).
+  int FScrollHidden = 0;
   bool FPlacingScrollBar = false;
   std::uint32_t FStartTick = 0;
   int FPressedId = IDCANCEL;
@@ -274,6 +295,9 @@ private:
   TOwnedPart<TSDCTaskLinkLabel> FExpandedLabel;
   TOwnedPart<TSDCHiTimer> FTimer;
   TOwnedPart<TScrollBar> FScrollBar;
+  // The frame's top and bottom rows over the scrolled part, which would
+  // show through them.
+  TOwnedPart<TPanel> FFrameTop, FFrameFoot;
 
   template <class T>
   using TBuilt = std::vector<TWeakRef<T>>;

@@ -1,6 +1,6 @@
-// The task dialog taller than its monitor's work area: the texts and
-// choices above the bottom panel scroll under it, by a scroll bar beside
-// them, by the wheel, and as the focus moves to one of them.
+// The task dialog taller than its monitor's work area: everything but the
+// bottom panel scrolls under it, by a scroll bar beside them, by the wheel,
+// and as the focus moves to one of them.
 
 #include <algorithm>
 
@@ -8,41 +8,91 @@
 #include "framework/controls/SystemMetrics.h"
 #include "framework/core/ScopeGuard.h"
 
+// Only what the layout placed moves: a control it left alone (the progress
+// bar of a page without one, the expanded text while collapsed) would creep
+// up by the offset at every layout.
 std::vector<TControl*> TSDCCustomTaskDialog::ScrolledControls() const {
-  std::vector<TControl*> controls = {FMainImage, FMainInstruction, FContent, FProgressBar};
-  if (!HasFlag(TDF_EXPAND_FOOTER_AREA)) controls.push_back(FExpandedLabel);
+  std::vector<TControl*> controls = {FMainImage, FMainInstruction, FContent};
+  if (HasFlag(TDF_SHOW_PROGRESS_BAR | TDF_SHOW_MARQUEE_PROGRESS_BAR)) controls.push_back(FProgressBar);
+  if (!HasFlag(TDF_EXPAND_FOOTER_AREA) && FExpandButton->Checked()) controls.push_back(FExpandedLabel);
   for (TSDCRadioButton* radio : LivingOf(FRadioButtons)) controls.push_back(radio);
   if (UsesCommandLinks())
     for (TWinControl* link : LivingOf(FCustomButtons)) controls.push_back(link);
+  if (FScrollHidden > 0)
+    for (TControl* footer : PlacedFooters()) controls.push_back(footer);
   return controls;
 }
 
+std::vector<TControl*> TSDCCustomTaskDialog::PlacedFooters() const {
+  std::vector<TControl*> footers;
+  if (FConfig.Footer && *FConfig.Footer) footers.push_back(FFooterPanel);
+  if (HasFlag(TDF_EXPAND_FOOTER_AREA) && FExpandButton->Checked()) footers.push_back(FExpandedPanel);
+  return footers;
+}
+
 // The scroll bar stands at the right edge beside the scrolled controls; the
-// command links and radio buttons, which reach nearer that edge than its
-// width, make room for it (the texts keep their width, and their wrapping).
+// texts and choices, which reach nearer that edge than its width, make room
+// for it and wrap anew, which only makes them taller: the dialog keeps
+// scrolling, and the room stays.
+bool TSDCCustomTaskDialog::TakeScrollRoom(bool Scrolling) {
+  const int room = Scrolling ? GetSystemMetrics(SM_CXVSCROLL) + ButtonGap - Margin + 1 : 0;
+  if (room == FScrollRoom) return false;
+  FScrollRoom = room;
+  const TLiveGuard alive(this);
+  LayoutHorizontally();
+  RewrapTexts();
+  if (alive) LayoutVertically();
+  return true;
+}
+
+// A resize handler of a text may free it, or the dialog.
+void TSDCCustomTaskDialog::RewrapTexts() {
+  const std::vector<TControl*> texts = {FMainInstruction, FContent, FExpandedLabel, FFooterLabel};
+  ForEachLiving(
+      texts,
+      [](TControl* text) {
+        text->SetAutoSize(false);
+        text->SetAutoSize(true);
+      },
+      this);
+}
+
+void TSDCCustomTaskDialog::KeepButtonsAtFoot(int Tallest) {
+  const int buttonsHeight = FBottomPanel->Height();
+  for (TControl* footer : PlacedFooters()) footer->SetTop(footer->Top() - buttonsHeight);
+  FBottomPanel->SetTop(std::max(Tallest - 1 - buttonsHeight, 0));
+}
+
 void TSDCCustomTaskDialog::PlaceScrolledPart(int Hidden) {
+  FScrollHidden = Hidden;
   FScrollOffset = std::clamp(FScrollOffset, 0, Hidden);
   for (TControl* control : ScrolledControls()) control->SetTop(control->Top() - FScrollOffset);
-  const int room = Hidden > 0 ? GetSystemMetrics(SM_CXVSCROLL) + ButtonGap - Margin + 1 : 0;
-  if (room != FScrollRoom) {
-    FScrollRoom = room;
-    LayoutHorizontally();
-  }
-  TScrollBar* bar = FScrollBar;
-  if (Hidden > 0) {
+  PlaceScrollBar(FScrollBar);
+  PlaceFrameEdge(FFrameTop, false);
+  PlaceFrameEdge(FFrameFoot, true);
+  if (Hidden > 0) KeepOverScrolledPart();
+}
+
+// Also as the bar is made again after a caller freed it.
+void TSDCCustomTaskDialog::PlaceScrollBar(TScrollBar* Bar) {
+  if (FScrollHidden > 0) {
     // The bar tells of the moves on the way, which are not the user's.
     FPlacingScrollBar = true;
     const TScopeExit placed([this] { FPlacingScrollBar = false; });
     const int shown = FBottomPanel->Top();
     const int width = GetSystemMetrics(SM_CXVSCROLL);
-    bar->SetBounds(ClientWidth() - 1 - width, 1, width, std::max(shown - 1, 0));
-    bar->SetParams(FScrollOffset, 0, shown + Hidden - 1);
-    bar->SetPageSize(shown);
-    bar->SetPosition(FScrollOffset);
-    bar->SetLargeChange(std::max(shown - ScrollLine, ScrollLine));
-    KeepOverScrolledPart();
+    Bar->SetBounds(ClientWidth() - 1 - width, 1, width, std::max(shown - 1, 0));
+    Bar->SetParams(FScrollOffset, 0, shown + FScrollHidden - 1);
+    Bar->SetPageSize(shown);
+    Bar->SetPosition(FScrollOffset);
+    Bar->SetLargeChange(std::max(shown - ScrollLine, ScrollLine));
   }
-  bar->SetVisible(Hidden > 0);
+  Bar->SetVisible(FScrollHidden > 0);
+}
+
+void TSDCCustomTaskDialog::PlaceFrameEdge(TPanel* Edge, bool AtFoot) {
+  Edge->SetBounds(0, AtFoot ? ClientHeight() - 1 : 0, ClientWidth(), 1);
+  Edge->SetVisible(FScrollHidden > 0);
 }
 
 void TSDCCustomTaskDialog::ScrollTo(int Offset) {
@@ -56,7 +106,7 @@ void TSDCCustomTaskDialog::KeepOverScrolledPart() {
   int topmost = -1;
   for (int i = 0; i < ControlCount(); ++i)
     if (std::find(scrolled.begin(), scrolled.end(), Controls(i)) != scrolled.end()) topmost = i;
-  const std::initializer_list<TControl*> over = {FBottomPanel, FFooterPanel, FExpandedPanel, FScrollBar};
+  const std::initializer_list<TControl*> over = {FBottomPanel, FScrollBar, FFrameTop, FFrameFoot};
   for (int i = 0; i < topmost; ++i)
     if (std::find(over.begin(), over.end(), Controls(i)) != over.end()) {
       Controls(i)->BringToFront();

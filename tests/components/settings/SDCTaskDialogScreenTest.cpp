@@ -207,3 +207,159 @@ TEST(SDCCustomTaskDialogOnScreen, ThePointerReachesEveryLinkOfADialogTallerThanT
     EXPECT_EQ(pressed, 529);
   }
 }
+
+namespace {
+
+// The parts of a dialog a user reads or chooses, in the form's coordinates:
+// a part in a panel below the bottom panel counts as its panel.
+std::vector<TControl*> ReadableParts(TSDCCustomTaskDialog& D) {
+  std::vector<TControl*> parts = {D.MainInstructionLabel(), D.ContentLabel()};
+  for (TControl* part : std::initializer_list<TControl*>{D.ProgressBar(), D.FooterPanel(), D.ExpandedAreaPanel()})
+    if (part->Visible()) parts.push_back(part);
+  if (D.ExpandedInformationLabel()->Parent() == &D && D.ExpandedInformationLabel()->Visible())
+    parts.push_back(D.ExpandedInformationLabel());
+  for (TSDCRadioButton* radio : D.RadioButtons()) parts.push_back(radio);
+  for (TWinControl* link : D.CustomButtons())
+    if (link->Parent() == &D) parts.push_back(link);
+  return parts;
+}
+
+std::vector<TRect> PlacesOf(const std::vector<TControl*>& Parts) {
+  std::vector<TRect> places;
+  for (TControl* part : Parts) places.push_back(part->BoundsRect());
+  return places;
+}
+
+void ScrollBarTo(TSDCCustomTaskDialog& D, int Position) {
+  D.ScrollBar()->SetPosition(Position);
+  GuiTest::ProcessEvents();
+}
+
+// What lacks in a dialog taller than the work area: a part out of reach
+// (neither wholly below the buttons' panel within the client area, nor
+// passing wholly through the room above that panel as the bar scrolls
+// from its start to its end), or one the bar covers.
+std::string WhatLacks(TSDCCustomTaskDialog& D) {
+  TScrollBar* bar = D.ScrollBar();
+  if (!bar->Visible() || bar->Height() <= 0) return "no scroll bar to scroll by";
+  const std::vector<TControl*> parts = ReadableParts(D);
+  ScrollBarTo(D, bar->Min());
+  const std::vector<TRect> first = PlacesOf(parts);
+  ScrollBarTo(D, bar->Max());
+  const std::vector<TRect> last = PlacesOf(parts);
+  const TRect buttons = D.BottomPanel()->BoundsRect();
+  std::string lacks;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const bool below = first[i].Top >= buttons.Bottom && first[i].Bottom <= D.ClientHeight();
+    const bool scrolls = first[i].Top >= 0 && last[i].Bottom <= buttons.Top;
+    if (!below && !scrolls)
+      lacks += " part " + std::to_string(i) + " out of reach (" + Describe(first[i]) + " to " + Describe(last[i]) +
+               ", buttons at " + Describe(buttons) + ");";
+    if (scrolls && last[i].Right > bar->Left())
+      lacks += " part " + std::to_string(i) + " under the scroll bar (" + Describe(last[i]) + ");";
+  }
+  return lacks;
+}
+
+std::string ManyLinesOf(const char* Word, int Count) {
+  std::string text;
+  for (int i = 0; i < Count; ++i) text += std::string(Word) + " " + std::to_string(i) + "\n";
+  return text;
+}
+
+}  // namespace
+
+// A dialog taller than the work area, whatever makes it so (its texts,
+// its choices, a long footer, expanded information below the footer): the
+// user reaches every text and choice by the scroll bar, none lying under
+// the bar or out of reach below the buttons.
+TEST(SDCCustomTaskDialog, EveryPartOfADialogTallerThanTheWorkAreaIsWithinReachBesideTheBar) {
+  static const std::string lines = ManyLinesOf("Line", 120), footer = ManyLinesOf("Footnote", 120);
+  // A line the dialog's width wraps.
+  static const std::string wide = [] {
+    std::string text = lines;
+    for (int i = 0; i < 40; ++i) text += "wide ";
+    return text;
+  }();
+  static const TManyLinks links(30);
+  const struct {
+    const char* Title;
+    unsigned Flags;
+    const char* Content;
+    const char* Footer;
+    const char* Expanded;
+    bool Links;
+  } rows[] = {
+      {"A long content", 0, lines.c_str(), nullptr, nullptr, false},
+      {"Many links", TDF_USE_COMMAND_LINKS, "Choose", nullptr, nullptr, true},
+      {"A long footer", 0, "Short", footer.c_str(), nullptr, false},
+      {"Long expanded information below the footer", TDF_EXPAND_FOOTER_AREA | TDF_EXPANDED_BY_DEFAULT, "Short",
+       "Footer", lines.c_str(), false},
+      {"A long content with a wide line", 0, wide.c_str(), "Footer", nullptr, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Title);
+    TSDCTaskDialogConfig config = TitledConfig(row.Title, row.Flags, TDCBF_OK_BUTTON);
+    config.Content = row.Content;
+    config.Footer = row.Footer;
+    config.ExpandedInformation = row.Expanded;
+    if (row.Links) {
+      config.Buttons = links.Links.data();
+      config.ButtonCount = static_cast<unsigned>(links.Links.size());
+    }
+    TSDCCustomTaskDialog dialog(nullptr);
+    dialog.SetConfig(config);
+    dialog.BuildDialog();
+    dialog.Show();
+    GuiTest::ProcessEvents();
+    EXPECT_EQ(WhatLacks(dialog), "");
+  }
+}
+
+// What a caller or a new layout does to a scrolled dialog leaves its parts
+// where the scrolling put them: a scroll bar a handler freed comes back
+// shown where it stood, at the same place; the parts a layout leaves
+// alone (the progress bar the page does not show, the expanded text while
+// collapsed) do not creep up with each layout.
+TEST(SDCCustomTaskDialog, AScrolledDialogKeepsItsPartsInPlaceWhateverFreesOrLaysItOut) {
+  static const std::string lines = ManyLinesOf("Line", 120);
+  const struct {
+    const char* Title;
+    std::function<TControl*(TSDCCustomTaskDialog&)> Part;
+    std::function<void(TSDCCustomTaskDialog&)> Act;
+  } rows[] = {
+      {"A freed scroll bar", [](TSDCCustomTaskDialog& D) -> TControl* { return D.ScrollBar(); },
+       [](TSDCCustomTaskDialog& D) { delete D.ScrollBar(); }},
+      {"The progress bar the page does not show", [](TSDCCustomTaskDialog& D) -> TControl* { return D.ProgressBar(); },
+       [](TSDCCustomTaskDialog& D) {
+         for (int i = 0; i < 3; ++i) SendMessage(D.Handle(), TDM_SET_ELEMENT_TEXT, TDE_FOOTER, 0);
+       }},
+      {"The collapsed expanded text",
+       [](TSDCCustomTaskDialog& D) -> TControl* { return D.ExpandedInformationLabel(); },
+       [](TSDCCustomTaskDialog& D) {
+         for (int i = 0; i < 3; ++i) SendMessage(D.Handle(), TDM_SET_ELEMENT_TEXT, TDE_FOOTER, 0);
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Title);
+    TSDCTaskDialogConfig config = TitledConfig(row.Title, 0, TDCBF_OK_BUTTON);
+    config.Content = lines.c_str();
+    config.ExpandedInformation = "Details";
+    TSDCCustomTaskDialog dialog(nullptr);
+    dialog.SetConfig(config);
+    dialog.BuildDialog();
+    dialog.Show();
+    GuiTest::ProcessEvents();
+    ScrollBarTo(dialog, 100);
+    const TRect before = row.Part(dialog)->BoundsRect();
+    const bool shown = row.Part(dialog)->Visible();
+    row.Act(dialog);
+    GuiTest::ProcessEvents();
+    const TRect after = row.Part(dialog)->BoundsRect();
+    EXPECT_EQ(after.Top, before.Top);
+    EXPECT_EQ(after.Bottom, before.Bottom);
+    if (shown) EXPECT_EQ(after.Right, before.Right);
+    EXPECT_EQ(row.Part(dialog)->Visible(), shown);
+    EXPECT_EQ(dialog.ScrollBar()->Position(), 100);
+  }
+}
