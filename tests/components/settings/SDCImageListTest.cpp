@@ -127,6 +127,9 @@ TEST(SDCImageListItem, StreamRoundTrip) {
       EXPECT_EQ(copy.CellTransparentColor(3), clRed);
     }
   TSDCImageListItem empty(nullptr);
+  // No images: the flag byte without the data bit, height, width, growth
+  // step, the mask switch and a count of 0, and nothing after them.
+  EXPECT_EQ(Saved(empty), String("\0\x10\0\0\0\x10\0\0\0\x04\0\0\0\0\0\0\0\0", 18));
   TStringStream stream(Saved(empty));
   TSDCImageListItem copy(nullptr);
   AddThree(copy);
