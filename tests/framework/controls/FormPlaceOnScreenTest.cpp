@@ -44,7 +44,8 @@ TMenuBar* MenuBarOf(TCustomForm* Form) {
 // window (while it is away, where the program put it: a place that cannot
 // be checked is not taken), and its menu drops under the menu bar.
 // (Independent of the order the tests run in: the wrong word is sent, not
-// waited for.)
+// waited for. Run on a screen the toolkit scales too, where the server
+// counts device pixels.)
 TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemReports) {
   const struct {
     const char* Kind;
@@ -56,7 +57,7 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
     std::optional<TPoint> MovedTo;  // where the program moves the form between two words
   } whens[] = {{"on the screen", false, std::nullopt},
                {"minimised", true, std::nullopt},
-               {"minimised, moved by the program between two words", true, TPoint{520, 260}}};
+               {"minimised, moved by the program between two words", true, TPoint{260, 130}}};
   for (const auto& kind : kinds)
     for (const auto& when : whens) {
       // The script's failures name the row: a trace is its thread's own.
@@ -64,7 +65,7 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
       auto form = std::make_unique<TForm>(nullptr);
       form->SetCaption("Placed form");
       form->SetBorderStyle(kind.Border);
-      form->SetBounds(400, 300, 320, 200);
+      form->SetBounds(200, 150, 320, 200);
       auto* menu = new TMainMenu(form.get());
       auto* file = new TMenuItem(menu);
       file->SetCaption("File");
@@ -74,10 +75,25 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
       file->Add(open);
       form->SetMenu(menu);
       auto bystander = std::make_unique<TForm>(nullptr);
-      bystander->SetBounds(50, 700, 200, 120);
+      bystander->SetBounds(20, 400, 200, 100);
       TXDriver::Run([&](TXDriver& User) {
         ASSERT_TRUE(User.ShowActive(form.get()));
         const unsigned long window = User.WindowOf(form.get());
+        // The program's places and sizes in the server's pixels.
+        const auto onServer = [&](const TRect& Logical) { return User.ServerPixels(window, Logical); };
+        const auto pointOnServer = [&](const TPoint& Logical) {
+          const TRect device = onServer(Bounds(Logical.X, Logical.Y, 0, 0));
+          return TPoint{device.Left, device.Top};
+        };
+        // Once the program heard of the pointer at a point of the screen, it
+        // has had every word the server sent it before.
+        const auto heardPointerAt = [&](const TPoint& At) {
+          return User.WaitFor([&] {
+            TPoint cursor;
+            User.Gui([&] { cursor = GetCursorPos(); });
+            return pointOnServer(cursor) == At;
+          });
+        };
         std::optional<TRect> shown;
         TRect known;
         TPoint corner;
@@ -89,7 +105,7 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
             known = form->BoundsRect();
             corner = form->ClientToScreen({0, 0});
           });
-          return shown && *shown == known && corner == User.ScreenPoint(form.get(), {0, 0});
+          return shown && *shown == onServer(known) && pointOnServer(corner) == User.ScreenPoint(form.get(), {0, 0});
         };
         ASSERT_TRUE(User.WaitFor(agree)) << row << "the screen shows " << Described(shown) << ", the form says "
                                          << Described(known);
@@ -99,7 +115,7 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
           ASSERT_TRUE(User.WaitFor([&] { return !User.WindowAt(User.WindowToScreen(window, {10, 10})) ||
                                                 User.WindowAt(User.WindowToScreen(window, {10, 10}))->Id != window; }));
         }
-        User.TellPlace(window, Bounds(0, 0, known.Width(), known.Height()));
+        User.TellPlace(window, onServer(Bounds(0, 0, known.Width(), known.Height())));
         if (when.Minimised) {
           // A word reaches the program before the pointer moved over
           // another of its windows after it: once the program heard of the
@@ -111,7 +127,7 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
           const auto keptAfterTheWord = [&] {
             const TPoint over = User.ScreenPoint(bystander.get(), {10 + 20 * step++, 10});
             User.MoveTo(over);
-            ASSERT_TRUE(User.WaitForGui([&] { return GetCursorPos() == over; }));
+            ASSERT_TRUE(heardPointerAt(over));
             User.Gui([&] {
               EXPECT_EQ(Described(form->BoundsRect()), Described(known)) << row << "the form took the word's place";
             });
@@ -124,10 +140,10 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
             });
             // The second word is a stale one: it comes after the window
             // manager carried out the move.
-            ASSERT_TRUE(User.WaitFor([&] { return User.WindowToScreen(window, {0, 0}) == *when.MovedTo; }))
+            ASSERT_TRUE(User.WaitFor([&] { return User.WindowToScreen(window, {0, 0}) == pointOnServer(*when.MovedTo); }))
                 << row << "the window stands at " << User.WindowToScreen(window, {0, 0}).X << ","
                 << User.WindowToScreen(window, {0, 0}).Y;
-            User.TellPlace(window, Bounds(0, 0, known.Width(), known.Height()));
+            User.TellPlace(window, onServer(Bounds(0, 0, known.Width(), known.Height())));
             keptAfterTheWord();
           }
           User.RequestActivation(window);
@@ -138,7 +154,7 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
         // had the word.
         const TPoint inside = User.WindowToScreen(window, {10, 40});
         User.MoveTo(inside);
-        ASSERT_TRUE(User.WaitForGui([&] { return GetCursorPos() == inside; }));
+        ASSERT_TRUE(heardPointerAt(inside));
         EXPECT_TRUE(User.WaitFor(agree)) << row << "the screen shows " << Described(shown) << ", the form says "
                                          << Described(known) << ", its client area starts at " << corner.X << ","
                                          << corner.Y;
