@@ -251,6 +251,7 @@ void TCustomForm::SetFormStyle(TFormStyle Value) {
   if (FFormStyle == Value) return;
   TMDIClient::FormStyleChanging(this, Value);
   FFormStyle = Value;
+  ApplyClickFocusRule(*this);
   ApplyWindowKind();
 }
 

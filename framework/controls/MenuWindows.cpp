@@ -83,24 +83,30 @@ struct TMenuLoop {
   void CloseFor(QWidget* Target) {
     End(TMenuExit::meCancelled);
     ClickTarget = Target;
-    if (Target) RestOfClick.start(50);
+    if (Target) RestOfClick.start(kAskEveryMs);
     for (const auto& window : Windows) window->Hide();
   }
   // The rest of the click is waited for while the toolkit has a button
   // down. Its release may come up where the program hears nothing of it
   // (another program's window, the pointer no longer held): once the X
   // server has told for a while that no button is down, no release of it
-  // is still on its way to the program.
+  // is still on its way to the program, and the click target is told of it
+  // as the window system would have (ReleaseUnheard). The server is asked
+  // no more often than the loop is woken for it.
+  static constexpr int kAskEveryMs = 50;
+  QElapsedTimer Asked;
   QElapsedTimer ReleasedUnheard;
+  bool ReleaseUnheard = false;
   bool Running() {
     if (!Done) return true;
     if (!ClickTarget || QGuiApplication::mouseButtons() == Qt::NoButton) return false;
-    if (PointerButtonDown().value_or(true)) {
-      ReleasedUnheard.invalidate();
-      return true;
+    if (!Asked.isValid() || Asked.hasExpired(kAskEveryMs)) {
+      Asked.start();
+      if (PointerButtonDown().value_or(true)) ReleasedUnheard.invalidate();
+      else if (!ReleasedUnheard.isValid()) ReleasedUnheard.start();
     }
-    if (!ReleasedUnheard.isValid()) ReleasedUnheard.start();
-    return !ReleasedUnheard.hasExpired(200);
+    ReleaseUnheard = ReleasedUnheard.isValid() && ReleasedUnheard.hasExpired(200);
+    return !ReleaseUnheard;
   }
   // The first menu window holds the pointer while it shows, else the form
   // the menu was opened from.
@@ -174,6 +180,23 @@ void SendMouseTo(QWidget* Target, const QMouseEvent* Event) {
   QMouseEvent copy(Event->type(), Target->mapFromGlobal(global), global, Event->button(), Event->buttons(),
                    Event->modifiers());
   SendRouted(Target, &copy);
+}
+
+// The buttons the toolkit counts down come up on Target, one after the
+// other, where the pointer is: the release of a click the program never
+// heard, which the control that took its press must still have to let go
+// of the pointer and look up again. Its handlers may free the target.
+void ReleaseHeldButtons(const QPointer<QWidget>& Target) {
+  Qt::MouseButtons held = QGuiApplication::mouseButtons();
+  const QPointF global = QCursor::pos();
+  for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    if (!Target) return;
+    if (!(held & button)) continue;
+    held &= ~button;
+    QMouseEvent release(QEvent::MouseButtonRelease, Target->mapFromGlobal(global), global, button, held,
+                        QGuiApplication::keyboardModifiers());
+    SendRouted(Target, &release);
+  }
 }
 
 void SendWheelTo(QWidget* Target, const QWheelEvent* Event) {
@@ -445,6 +468,7 @@ TMenuTrackResult TrackMenu(TMenuItem* Parent, const TMenuAnchor& Anchor, bool In
     Application->HandleMessage();
     loop.HoldPointer();
   }
+  if (loop.ReleaseUnheard) ReleaseHeldButtons(loop.ClickTarget);
   for (const auto& window : loop.Windows) window->Hide();
   return loop.Result;
 }

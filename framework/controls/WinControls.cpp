@@ -117,6 +117,10 @@ Qt::FocusPolicy FocusPolicyOf(const TWinControl& Control) {
 
 }  // namespace
 
+void ApplyClickFocusRule(TWinControl& Control) {
+  if (Control.HandleAllocated()) Control.WindowHost()->Widget()->setFocusPolicy(FocusPolicyOf(Control));
+}
+
 void TWinControl::CreateWnd() {
   TCreateParams params;
   CreateParams(params);
@@ -157,7 +161,7 @@ void TWinControl::ConfigureWindowHost() {
   // A plain window shows its back buffer over all of itself: Qt need not
   // clear it first.
   if (dynamic_cast<TPlainHost*>(WindowHost())) widget->setAttribute(Qt::WA_OpaquePaintEvent, true);
-  widget->setFocusPolicy(FocusPolicyOf(*this));
+  ApplyClickFocusRule(*this);
   widget->setAttribute(Qt::WA_InputMethodEnabled, true);
 }
 
@@ -446,6 +450,7 @@ void TWinControl::InsertControl(TControl* AControl) {
   if (!alive || !parentAlive) return;
   FControls.push_back(AControl);
   AControl->FParent = this;
+  if (auto* windowed = dynamic_cast<TWinControl*>(AControl)) ApplyClickFocusRule(*windowed);
   if (auto* windowed = dynamic_cast<TWinControl*>(AControl); windowed && windowed->TakesTabPlace()) InsertTab(windowed);
   AControl->UpdateAnchorRules();
   // A top-level window the window system is painting (a form docked from
@@ -508,6 +513,8 @@ void TWinControl::RemoveControl(TControl* AControl) {
   if (const auto at = std::find(FControls.rbegin(), FControls.rend(), AControl); at != FControls.rend())
     FControls.erase(std::next(at).base());
   AControl->FParent = nullptr;
+  if (auto* windowed = dynamic_cast<TWinControl*>(AControl); windowed && !windowed->IsDestroying())
+    ApplyClickFocusRule(*windowed);
   if (AControl->WindowHost() && !AControl->IsDestroying()) {
     AControl->WindowHost()->Widget()->hide();
     // Hidden, it gives up the focus, whose handlers may free either of them:
@@ -767,7 +774,7 @@ void TWinControl::CMDialogKey(TMessage& Message) { Broadcast(Message); }
 void TWinControl::SetTabStop(bool Value) {
   if (FTabStop == Value) return;
   FTabStop = Value;
-  if (HandleAllocated()) WindowHost()->Widget()->setFocusPolicy(FocusPolicyOf(*this));
+  ApplyClickFocusRule(*this);
   Perform(CM_TABSTOPCHANGED);
 }
 

@@ -333,7 +333,9 @@ std::optional<TPoint> MappedWindowOrigin(unsigned long Window) {
   const xcb_get_geometry_cookie_t rootAsked = xcb_get_geometry(connection, window);
   const auto state = Answer(connection, &xcb_get_window_attributes_reply, stateAsked);
   const auto root = Answer(connection, &xcb_get_geometry_reply, rootAsked);
-  if (!state || !root || state->map_state == XCB_MAP_STATE_UNMAPPED) return std::nullopt;
+  // A window mapped inside a frame the window manager has not mapped yet is
+  // unviewable: the server shows it nowhere, whatever place it would have.
+  if (!state || !root || state->map_state != XCB_MAP_STATE_VIEWABLE) return std::nullopt;
   const auto origin =
       Answer(connection, &xcb_translate_coordinates_reply, xcb_translate_coordinates(connection, window, root->root, 0, 0));
   if (!origin) return std::nullopt;

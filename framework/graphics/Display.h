@@ -29,8 +29,9 @@ void AskForActivation(unsigned long Window);
 // moment of asking: the screen point of its top-left corner, a window
 // manager's frame excluded. Asked on the toolkit's own connection, so the
 // answer follows every request the program made before. None without an X
-// server, for a window the server does not have, and while the window is
-// not mapped (not yet taken in by the window manager, withdrawn, iconified).
+// server, for a window the server does not have, and while the server shows
+// it nowhere (not mapped: not yet taken in by the window manager, withdrawn,
+// iconified; or mapped inside a frame that is not mapped yet).
 std::optional<TPoint> MappedWindowOrigin(unsigned long Window);
 
 // Whether the X server has a button of the pointer down at the moment of

@@ -163,6 +163,12 @@ unsigned long TXDriver::WindowOf(TControl* Control) {
   return window;
 }
 
+TRect TXDriver::ServerPixels(unsigned long Window, const TRect& Logical) {
+  TRect device;
+  Gui([&] { device = InDevicePixels(Logical, Window); });
+  return device;
+}
+
 TPoint TXDriver::ScreenPoint(TControl* Control) {
   TPoint centre;
   Gui([&] { centre = {Control->ClientWidth() / 2, Control->ClientHeight() / 2}; });

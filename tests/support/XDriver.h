@@ -63,6 +63,11 @@ public:
   // server places it (the centre of the control by default).
   TPoint ScreenPoint(TControl* Control);
   TPoint ScreenPoint(TControl* Control, const TPoint& ClientPos);
+  // Where a rectangle in the program's screen coordinates (the toolkit's
+  // units) lies in the pixels the X server counts, on the screen of one of
+  // the program's top-level windows (its native id): the same unless the
+  // toolkit scales that screen.
+  TRect ServerPixels(unsigned long Window, const TRect& Logical);
 
   // The pointer. MoveTo jumps there in one motion; Glide passes through
   // Steps points on the way, as a hand moves it.

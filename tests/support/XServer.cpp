@@ -281,6 +281,30 @@ void TXServer::RequestMaximise(unsigned long Window) {
                    static_cast<long>(XInternAtom(X(FDisplay), "_NET_WM_STATE_MAXIMIZED_HORZ", False)));
 }
 
+unsigned long TXServer::MakeWindow(unsigned long Parent, const TRect& Bounds) {
+  if (!FDisplay) return 0;
+  Display* x = X(FDisplay);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = Parent == 0;
+  const Window made = XCreateWindow(x, Parent ? Parent : DefaultRootWindow(x), Bounds.Left, Bounds.Top,
+                                    Bounds.Width(), Bounds.Height(), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                    CWOverrideRedirect, &attributes);
+  XSync(x, False);
+  return made;
+}
+
+void TXServer::MapWindow(unsigned long Window) {
+  if (!FDisplay) return;
+  XMapWindow(X(FDisplay), Window);
+  XSync(X(FDisplay), False);
+}
+
+void TXServer::DestroyWindow(unsigned long Window) {
+  if (!FDisplay) return;
+  XDestroyWindow(X(FDisplay), Window);
+  XSync(X(FDisplay), False);
+}
+
 void TXServer::TellPlace(unsigned long Window, const TRect& Bounds) {
   if (!FDisplay) return;
   XEvent notice{};

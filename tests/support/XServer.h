@@ -102,6 +102,13 @@ public:
   // Asks the window manager to maximise the window, as its maximise button
   // or a task bar does (_NET_WM_STATE).
   void RequestMaximise(unsigned long Window);
+  // A window of the test's own, unmapped, inside Parent (0: the screen's
+  // root, and then left alone by the window manager, as a window manager's
+  // own frames are), at Bounds in Parent's pixels; mapping it, and
+  // destroying it with the windows inside it.
+  unsigned long MakeWindow(unsigned long Parent, const TRect& Bounds);
+  void MapWindow(unsigned long Window);
+  void DestroyWindow(unsigned long Window);
   // Tells the window where it stands, as a window manager does after moving
   // its frame (a ConfigureNotify sent to it), true or not: a manager's word
   // can be stale. The window itself stays where it is.

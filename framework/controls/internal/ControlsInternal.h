@@ -18,6 +18,12 @@ void ControlDestroyed(TControl* Control);
 // does; every message the framework delivers goes in this way.
 void DeliverMessage(TControl* Control, TMessage& Message);
 
+// Whether a click, the Tab key or neither brings the focus to the control's
+// window: it follows the control's kind (set as it is made), its form's
+// style, its tab stop and whether it has a parent, and is applied again
+// whenever one of these changes while the window exists.
+void ApplyClickFocusRule(TWinControl& Control);
+
 // Moves the framework's keyboard focus: WM_KILLFOCUS to the old control,
 // WM_SETFOCUS to the new one.
 void ChangeFocus(TWinControl* Control);

@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -161,12 +162,26 @@ void TrackChildBounds(TControl* Control, Qt::Edges Edges, const TPoint& Start) {
   });
 }
 
+// A point in the X server's pixels in the toolkit's units. The toolkit
+// scales each screen about its top-left corner, which keeps its place: the
+// point is scaled by the screen it lies on (the window's own, off every
+// screen) about that screen's corner.
+QPoint FromDevicePixels(const QPoint& Native, const QWidget* Window) {
+  const QScreen* on = Window->screen();
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (QRect(screen->geometry().topLeft(), screen->geometry().size() * screen->devicePixelRatio()).contains(Native))
+      on = screen;
+  if (!on) return Native;
+  const QPoint corner = on->geometry().topLeft();
+  return corner + (QPointF(Native - corner) / on->devicePixelRatio()).toPoint();
+}
+
 // Where the X server shows a top-level window, in the toolkit's units; none
-// while the window is not mapped.
+// while it shows it nowhere.
 std::optional<TPoint> MappedOrigin(QWidget* Window) {
   const std::optional<TPoint> origin = MappedWindowOrigin(Window->internalWinId());
   if (!origin) return std::nullopt;
-  return FromQPoint((QPointF(ToQPoint(*origin)) / Window->devicePixelRatioF()).toPoint());
+  return FromQPoint(FromDevicePixels(ToQPoint(*origin), Window));
 }
 
 QEvent::Type PlaceCheckEvent() {
@@ -853,22 +868,26 @@ bool TWindowHost::Translate(QEvent* Event) {
 // the screen's corner (openbox, just started, is slow enough for this with
 // the first window it takes in); placing the frame where the window asked to
 // be then tells the window nothing. So a report that moves a shown window
-// off the place the program put it is checked with the X server, at once or,
-// while the window is not mapped yet, once it is.
+// off the place the program put it is checked with the X server before the
+// form takes the place, at once or, while the server shows the window
+// nowhere (not mapped yet, minimised), once it shows it; meanwhile the form
+// keeps its place. The newest word is the one checked: a report, or the
+// program's own move, replaces a word still in doubt (the toolkit repeating
+// the doubted place is no new word).
 void TWindowHost::TakeReportedBounds(bool Reported) {
   QWidget* widget = Widget();
-  const QRect geometry = widget->geometry();
-  const TPoint put{FControl->Left(), FControl->Top()};
-  if (Reported && widget->isVisible() && FromQPoint(geometry.topLeft()) != put && !FDoubtedPlace) {
-    FDoubtedPlace = put;
+  const TPoint place = FromQPoint(widget->geometry().topLeft());
+  if (Reported || place != FDoubtedPlace) FDoubtedPlace.reset();
+  if (Reported && widget->isVisible() && place != TPoint{FControl->Left(), FControl->Top()}) {
+    FDoubtedPlace = place;
     WatchWindowMaps([](unsigned long Window) {
       QWidget* mapped = QWidget::find(Window);
       const TWindowHost* host = FromWidget(mapped);
       if (host && host->FDoubtedPlace) QCoreApplication::postEvent(mapped, new QEvent(PlaceCheckEvent()));
     });
   }
-  FControl->SetBounds(geometry.x(), geometry.y(), geometry.width(), geometry.height());
-  if (FControl && FDoubtedPlace) ConfirmPlace();
+  if (FDoubtedPlace) ConfirmPlace();
+  else FControl->SetBounds(place.X, place.Y, widget->width(), widget->height());
 }
 
 // A top-level window the user moves (the window manager moves it for him)
@@ -883,17 +902,22 @@ void TWindowHost::TellOfUserMove() {
   FControl->Perform(WM_MOVING, 0, reinterpret_cast<LPARAM>(&place));
 }
 
-// A window the server shows where the program put it goes back there, and
-// the toolkit, which maps points to the screen by its own idea of the place,
-// is told. No other place is asked for: the window manager may not have
-// carried out a move the program asked for, and asking for the place the
-// window stands at would undo it.
+// The size reported is taken at once; the doubted place once the X server
+// shows the window. A window the server shows where the program put it
+// stays there, and the toolkit, which maps points to the screen by its own
+// idea of the place, is told; one it shows elsewhere takes the report. No
+// other place is asked for: the window manager may not have carried out a
+// move the program asked for, and asking for the place the window stands at
+// would undo it.
 void TWindowHost::ConfirmPlace() {
   const std::optional<TPoint> shown = MappedOrigin(Widget());
-  if (!shown) return;
-  const TPoint put = *std::exchange(FDoubtedPlace, std::nullopt);
-  if (*shown == put && (FControl->Left() != put.X || FControl->Top() != put.Y))
-    FControl->SetBounds(put.X, put.Y, FControl->Width(), FControl->Height());
+  TPoint place{FControl->Left(), FControl->Top()};
+  if (shown) {
+    const TPoint reported = *std::exchange(FDoubtedPlace, std::nullopt);
+    if (*shown != place) place = reported;
+  }
+  FControl->SetBounds(place.X, place.Y, Widget()->width(), Widget()->height());
+  if (FControl && !FDoubtedPlace && FromQPoint(Widget()->geometry().topLeft()) != place) FControl->UpdateHostGeometry();
 }
 
 // A key press becomes: the short-cut and dialog-key test (CN_KEYDOWN), the

@@ -135,8 +135,8 @@ private:
   void ConfirmPlace();
   TControl* FControl;  // the control this host belongs to; it detaches as it goes
   std::map<int, int> FTimers;  // Qt timer id -> message timer id
-  // Where a top-level window stood, as the program put it, before a report
-  // moved it elsewhere that the X server has yet to confirm.
+  // The place a report gave a top-level window away from where the program
+  // put it, which the X server has yet to confirm.
   std::optional<TPoint> FDoubtedPlace;
   // How many of the widget's first children are known to be no windowed
   // control's.

@@ -16,6 +16,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
+#include "framework/graphics/Display.h"
 #include "support/XDriver.h"
 
 namespace {
@@ -37,11 +38,14 @@ TMenuBar* MenuBarOf(TCustomForm* Form) {
 // manager or not, is then told by a window manager that it stands at the
 // screen's corner (as openbox, just started, tells the first window it
 // frames): while it is on the screen, or while it is minimised and so not
-// mapped, the word coming before the window manager maps it again. The
-// form's bounds and its client area's screen points stay (or come back to)
-// where the server shows the window, and its menu drops under the menu bar.
+// mapped, the word coming before the window manager maps it again (and
+// again after the program moved it while it was away). The form's bounds
+// and its client area's screen points stay where the server shows the
+// window (while it is away, where the program put it: a place that cannot
+// be checked is not taken), and its menu drops under the menu bar.
 // (Independent of the order the tests run in: the wrong word is sent, not
-// waited for.)
+// waited for. Run on a screen the toolkit scales too, where the server
+// counts device pixels.)
 TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemReports) {
   const struct {
     const char* Kind;
@@ -50,7 +54,10 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
   const struct {
     const char* When;
     bool Minimised;
-  } whens[] = {{"on the screen", false}, {"minimised", true}};
+    std::optional<TPoint> MovedTo;  // where the program moves the form between two words
+  } whens[] = {{"on the screen", false, std::nullopt},
+               {"minimised", true, std::nullopt},
+               {"minimised, moved by the program between two words", true, TPoint{260, 130}}};
   for (const auto& kind : kinds)
     for (const auto& when : whens) {
       // The script's failures name the row: a trace is its thread's own.
@@ -58,7 +65,7 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
       auto form = std::make_unique<TForm>(nullptr);
       form->SetCaption("Placed form");
       form->SetBorderStyle(kind.Border);
-      form->SetBounds(400, 300, 320, 200);
+      form->SetBounds(200, 150, 320, 200);
       auto* menu = new TMainMenu(form.get());
       auto* file = new TMenuItem(menu);
       file->SetCaption("File");
@@ -67,9 +74,26 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
       open->SetCaption("Open");
       file->Add(open);
       form->SetMenu(menu);
+      auto bystander = std::make_unique<TForm>(nullptr);
+      bystander->SetBounds(20, 400, 200, 100);
       TXDriver::Run([&](TXDriver& User) {
         ASSERT_TRUE(User.ShowActive(form.get()));
         const unsigned long window = User.WindowOf(form.get());
+        // The program's places and sizes in the server's pixels.
+        const auto onServer = [&](const TRect& Logical) { return User.ServerPixels(window, Logical); };
+        const auto pointOnServer = [&](const TPoint& Logical) {
+          const TRect device = onServer(Bounds(Logical.X, Logical.Y, 0, 0));
+          return TPoint{device.Left, device.Top};
+        };
+        // Once the program heard of the pointer at a point of the screen, it
+        // has had every word the server sent it before.
+        const auto heardPointerAt = [&](const TPoint& At) {
+          return User.WaitFor([&] {
+            TPoint cursor;
+            User.Gui([&] { cursor = GetCursorPos(); });
+            return pointOnServer(cursor) == At;
+          });
+        };
         std::optional<TRect> shown;
         TRect known;
         TPoint corner;
@@ -81,7 +105,7 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
             known = form->BoundsRect();
             corner = form->ClientToScreen({0, 0});
           });
-          return shown && *shown == known && corner == User.ScreenPoint(form.get(), {0, 0});
+          return shown && *shown == onServer(known) && pointOnServer(corner) == User.ScreenPoint(form.get(), {0, 0});
         };
         ASSERT_TRUE(User.WaitFor(agree)) << row << "the screen shows " << Described(shown) << ", the form says "
                                          << Described(known);
@@ -91,10 +115,37 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
           ASSERT_TRUE(User.WaitFor([&] { return !User.WindowAt(User.WindowToScreen(window, {10, 10})) ||
                                                 User.WindowAt(User.WindowToScreen(window, {10, 10}))->Id != window; }));
         }
-        User.TellPlace(window, Bounds(0, 0, known.Width(), known.Height()));
+        User.TellPlace(window, onServer(Bounds(0, 0, known.Width(), known.Height())));
         if (when.Minimised) {
-          // The program takes the word while the window is away.
-          ASSERT_TRUE(User.WaitForGui([&] { return form->Left() == 0 && form->Top() == 0; }));
+          // A word reaches the program before the pointer moved over
+          // another of its windows after it: once the program heard of the
+          // pointer, it has had the word, and with nothing to check it
+          // against while the window is away, it keeps the form's place.
+          User.Gui([&] { bystander->Show(); });
+          ASSERT_TRUE(User.WaitUntilShown(bystander.get()));
+          int step = 0;
+          const auto keptAfterTheWord = [&] {
+            const TPoint over = User.ScreenPoint(bystander.get(), {10 + 20 * step++, 10});
+            User.MoveTo(over);
+            ASSERT_TRUE(heardPointerAt(over));
+            User.Gui([&] {
+              EXPECT_EQ(Described(form->BoundsRect()), Described(known)) << row << "the form took the word's place";
+            });
+          };
+          keptAfterTheWord();
+          if (when.MovedTo) {
+            User.Gui([&] {
+              form->SetBounds(when.MovedTo->X, when.MovedTo->Y, known.Width(), known.Height());
+              known = form->BoundsRect();
+            });
+            // The second word is a stale one: it comes after the window
+            // manager carried out the move.
+            ASSERT_TRUE(User.WaitFor([&] { return User.WindowToScreen(window, {0, 0}) == pointOnServer(*when.MovedTo); }))
+                << row << "the window stands at " << User.WindowToScreen(window, {0, 0}).X << ","
+                << User.WindowToScreen(window, {0, 0}).Y;
+            User.TellPlace(window, onServer(Bounds(0, 0, known.Width(), known.Height())));
+            keptAfterTheWord();
+          }
           User.RequestActivation(window);
           ASSERT_TRUE(User.WaitForGui([&] { return form->WindowState() == TWindowState::wsNormal; }));
         }
@@ -103,7 +154,7 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
         // had the word.
         const TPoint inside = User.WindowToScreen(window, {10, 40});
         User.MoveTo(inside);
-        ASSERT_TRUE(User.WaitForGui([&] { return GetCursorPos() == inside; }));
+        ASSERT_TRUE(heardPointerAt(inside));
         EXPECT_TRUE(User.WaitFor(agree)) << row << "the screen shows " << Described(shown) << ", the form says "
                                          << Described(known) << ", its client area starts at " << corner.X << ","
                                          << corner.Y;
@@ -126,6 +177,33 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
             << "," << under.Y;
       });
     }
+}
+
+// A window the server shows has a place on the screen; one mapped inside a
+// frame the window manager has not mapped yet (it maps the window first and
+// then the frame) shows nowhere, whatever place its frame stands at, and
+// neither does one unmapped inside a shown frame.
+TEST(FormPlaceOnScreen, OnlyAWindowTheServerShowsHasAPlace) {
+  const struct {
+    const char* Kind;
+    bool FrameMapped;
+    bool WindowMapped;
+    std::optional<TPoint> Place;
+  } cases[] = {{"in a shown frame", true, true, TPoint{130, 150}},
+               {"in a frame not shown yet", false, true, std::nullopt},
+               {"unmapped in a shown frame", true, false, std::nullopt}};
+  // The place is asked on the program's own connection to the server.
+  Application->ProcessMessages();
+  TXServer server;
+  ASSERT_TRUE(server.Connected()) << "no X server at DISPLAY";
+  for (const auto& c : cases) {
+    const unsigned long frame = server.MakeWindow(0, Bounds(100, 120, 200, 150));
+    const unsigned long window = server.MakeWindow(frame, Bounds(30, 30, 100, 80));
+    if (c.WindowMapped) server.MapWindow(window);
+    if (c.FrameMapped) server.MapWindow(frame);
+    EXPECT_EQ(MappedWindowOrigin(window), c.Place) << c.Kind;
+    server.DestroyWindow(frame);
+  }
 }
 
 }  // namespace

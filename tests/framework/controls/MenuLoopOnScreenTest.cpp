@@ -255,11 +255,16 @@ TEST_F(MenuLoopOnScreen, AMenuOpenedWhileTheFormIsHiddenOutlivesALateDeactivatio
 
 // A click outside the open menu on one of the program's own controls closes
 // the menu and is the control's whole click: pressed and released, it is
-// clicked once and is up again, so the next click clicks it again.
+// clicked once and is up again, so the next click clicks it again. Pressed
+// there and released over another program's window (where the program hears
+// nothing of the release), it is let go unclicked, as the window system lets
+// go of a control whose button came up elsewhere: it holds the pointer no
+// more, and the next click clicks it.
 struct TOwnControlRow {
   const char* Name;
   std::function<TControl*(TForm* Form, int& Clicks)> Make;
-  bool Held = false;  // the button held down a moment before it comes up
+  bool Held = false;              // the button held down a moment before it comes up
+  bool ReleasedElsewhere = false;  // ... and comes up over another program's window
 };
 
 TEST_F(MenuLoopOnScreen, AClickOutsideTheMenuOnTheProgramsOwnControlClicksItWhole) {
@@ -277,6 +282,7 @@ TEST_F(MenuLoopOnScreen, AClickOutsideTheMenuOnTheProgramsOwnControlClicksItWhol
   const TOwnControlRow rows[] = {
       {"a button", makeButton},
       {"a button held down a moment", makeButton, true},
+      {"a button released over another program's window", makeButton, true, true},
       {"a check box",
        [&](TForm* Form, int& Clicks) {
          auto* check = new TCheckBox(Form);
@@ -291,12 +297,24 @@ TEST_F(MenuLoopOnScreen, AClickOutsideTheMenuOnTheProgramsOwnControlClicksItWhol
          speed->SetParent(Form);
          return counting(speed, Clicks);
        }},
+      {"a speed button released over another program's window",
+       [&](TForm* Form, int& Clicks) {
+         auto* speed = new TSpeedButton(Form);
+         speed->SetCaption("Speed");
+         speed->SetParent(Form);
+         return counting(speed, Clicks);
+       },
+       true, true},
   };
+  const TForeignWindow other("Another program", Rect(700, 150, 900, 350));
+  ASSERT_NE(other.Id(), 0u);
   for (const TOwnControlRow& row : rows) {
     SCOPED_TRACE(row.Name);
     int clicks = 0;
     std::unique_ptr<TControl> control(row.Make(Form.get(), clicks));
     TXDriver::Run([&](TXDriver& User) {
+      std::optional<TXWindow> otherShown;
+      ASSERT_TRUE(User.WaitFor([&] { return (otherShown = User.WindowTitled("Another program")).has_value(); }));
       ASSERT_TRUE(User.ShowActive(Form.get()));
       TMenuWindow* menu = OpenPopup(User);
       ASSERT_NE(menu, nullptr);
@@ -305,11 +323,17 @@ TEST_F(MenuLoopOnScreen, AClickOutsideTheMenuOnTheProgramsOwnControlClicksItWhol
       User.Press();
       if (row.Held)
         EXPECT_TRUE(User.WaitFor([&] { return !IsShown(User, shown); })) << row.Name << ": the menu still shows";
+      if (row.ReleasedElsewhere)
+        User.Glide({(otherShown->Bounds.Left + otherShown->Bounds.Right) / 2,
+                    (otherShown->Bounds.Top + otherShown->Bounds.Bottom) / 2});
       User.Release();
       EXPECT_TRUE(User.WaitForGui([] { return ActiveMenuWindow() == nullptr; })) << row.Name << ": the menu is open";
-      EXPECT_TRUE(User.WaitForGui([&] { return clicks == 1; })) << row.Name << ", clicks: " << clicks;
+      const int clicked = row.ReleasedElsewhere ? 0 : 1;
+      EXPECT_TRUE(User.WaitForGui([&] { return clicks == clicked; })) << row.Name << ", clicks: " << clicks;
+      EXPECT_TRUE(User.WaitForGui([] { return GetCaptureControl() == nullptr; }))
+          << row.Name << ": the control still holds the pointer";
       User.Click(control.get());
-      EXPECT_TRUE(User.WaitForGui([&] { return clicks == 2; })) << row.Name << ", the next click: " << clicks;
+      EXPECT_TRUE(User.WaitForGui([&] { return clicks == clicked + 1; })) << row.Name << ", the next click: " << clicks;
     });
     EXPECT_EQ(Chosen, "");
   }

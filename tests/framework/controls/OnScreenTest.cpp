@@ -118,6 +118,76 @@ TEST(FocusOnScreen, AClickTakesTheFocusOnlyToAControlThatCanHoldIt) {
   }
 }
 
+// A form's click rule follows its style as it changes on a form that has its
+// window: made an MDI child, it is a window of its own in the frame, which a click on its
+// background with any button activates, as every MDI child; made a form of
+// its own again,
+// it is a plain container, whose background clicked leaves the focus on the
+// control in it that had it.
+TEST(FocusOnScreen, AFormsClickRuleFollowsItsStyle) {
+  const struct {
+    const char* Name;
+    TFormStyle Was;
+    TFormStyle Becomes;
+  } rows[] = {{"an MDI child", TFormStyle::fsMDIChild, TFormStyle::fsMDIChild},
+              {"a form with its window made an MDI child", TFormStyle::fsNormal, TFormStyle::fsMDIChild},
+              {"an MDI child made a form of its own", TFormStyle::fsMDIChild, TFormStyle::fsNormal}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TForm* frame = nullptr;
+    Application->CreateForm(frame);
+    const std::unique_ptr<TForm> frameGoes(frame);
+    frame->SetFormStyle(TFormStyle::fsMDIForm);
+    frame->SetBounds(50, 50, 700, 500);
+    const auto childForm = [&](const String& Name, TFormStyle Style) {
+      auto* form = new TForm(frame);
+      form->SetName(Name);
+      form->SetFormStyle(Style);
+      form->SetBounds(20, 20, 300, 200);
+      AddTo<TEdit>(form, Name + "Edit", Bounds(10, 10, 100, 21));
+      return form;
+    };
+    TForm* other = childForm("Other", TFormStyle::fsMDIChild);
+    TForm* changed = childForm("Changed", row.Was);
+    auto* edit = static_cast<TEdit*>(changed->Controls(0));
+    TXDriver::Run([&](TXDriver& User) {
+      ASSERT_TRUE(User.ShowActive(frame));
+      // A form of its own has its window made and is not shown: shown, it
+      // would be the active window, and the frame would stay inactive.
+      User.Gui([&] {
+        other->Show();
+        if (row.Was == TFormStyle::fsMDIChild) changed->Show();
+        else changed->HandleNeeded();
+      });
+      if (row.Was == TFormStyle::fsMDIChild) ASSERT_TRUE(User.WaitUntilShown(changed));
+      User.Gui([&] {
+        changed->SetFormStyle(row.Becomes);
+        changed->SetBounds(360, 120, 300, 200);
+        changed->Show();
+      });
+      if (row.Becomes == TFormStyle::fsMDIChild) {
+        User.Gui([&] { other->Show(); });
+        ASSERT_TRUE(User.WaitForGui([&] { return frame->ActiveMDIChild() == other; }));
+        ASSERT_TRUE(User.WaitUntilShown(changed));
+        User.ClickAt(changed, {150, 150}, TMouseButton::mbRight);
+        EXPECT_TRUE(User.WaitForGui([&] { return frame->ActiveMDIChild() == changed; }))
+            << row.Name << ": the click left the MDI child behind";
+      } else {
+        ASSERT_TRUE(User.ShowActive(changed));
+        User.Gui([&] { edit->SetFocus(); });
+        ASSERT_TRUE(User.WaitForGui([&] { return edit->Focused(); }));
+        User.ClickAt(changed, {150, 150});
+        // The program takes the user's input in turn: once a key pressed
+        // after the click has reached the edit, the click has been handled.
+        int keys = 0;
+        User.Gui([&] { edit->OnKeyDown = [&](TObject*, int&, TShiftState) { ++keys; }; });
+        User.Key("Shift_L");
+        EXPECT_TRUE(User.WaitForGui([&] { return keys > 0; })) << row.Name << ": the click took the focus from the edit";
+      }
+    });
+  }
+}
+
 // A page of buttons swapped for another from a button's click, as a wizard
 // does: the buttons hidden take no more keys, whatever had the focus.
 TEST(FocusOnScreen, KeysNeverReachAButtonHiddenWhileItOrItsSiblingHadTheFocus) {
