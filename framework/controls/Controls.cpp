@@ -235,6 +235,10 @@ void TControl::AdjustSize() {
   if (CanAutoSize(width, height)) SetBounds(FLeft, FTop, width, height);
 }
 
+// Only an aligned child's place may follow its order (where it ties with
+// another in the framework's layout, or by a parent's own layout): moving
+// any other in the order lays out nothing, so bringing many drawn children
+// to the front in turn no longer places every child again for each.
 void TControl::BringToFront() {
   if (!FParent) return;
   auto& list = FParent->FControls;
@@ -242,7 +246,7 @@ void TControl::BringToFront() {
   list.push_back(this);
   if (FHost) FHost->Widget()->raise();
   if (!dynamic_cast<TWinControl*>(this)) PlaceWindowlessWidget(this);
-  FParent->Realign();
+  if (FAlign != TAlign::alNone) FParent->Realign();
 }
 
 void TControl::SendToBack() {
@@ -252,7 +256,7 @@ void TControl::SendToBack() {
   list.insert(list.begin(), this);
   if (auto* windowed = dynamic_cast<TWinControl*>(this)) SendWindowedWidgetToBack(windowed);
   else if (FHost) FHost->Widget()->lower();
-  FParent->Realign();
+  if (FAlign != TAlign::alNone) FParent->Realign();
 }
 
 // ---------------------------------------------------------------------------
