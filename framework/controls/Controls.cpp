@@ -592,7 +592,15 @@ void TControl::WMNCHitTest(TMessage& Message) {
 
 void TControl::CMHitTest(TMessage& Message) { Message.Result = HTCLIENT; }
 
-void TControl::WMSetCursor(TMessage& Message) { DefaultHandler(Message); }
+// As the window system's default handling does, the parent is asked first:
+// one that shows a cursor of its own over a part of it (a status bar's size
+// grip) shows it over the children lying there too, drawn ones included.
+// The parent's handler may free this control.
+void TControl::WMSetCursor(TMessage& Message) {
+  const TLiveGuard alive(this);
+  if (FParent) Message.Result = FParent->Perform(WM_SETCURSOR, Message.WParam, Message.LParam);
+  if (alive && Message.Result == 0) DefaultHandler(Message);
+}
 
 void TControl::WMCancelMode(TMessage& Message) {
   if (MouseCapture()) SetMouseCapture(false);
