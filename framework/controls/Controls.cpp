@@ -244,8 +244,8 @@ void TControl::BringToFront() {
   auto& list = FParent->FControls;
   list.erase(std::find(list.begin(), list.end(), this));
   list.push_back(this);
-  if (FHost) FHost->Widget()->raise();
-  if (!dynamic_cast<TWinControl*>(this)) PlaceWindowlessWidget(this);
+  if (!dynamic_cast<TWinControl*>(this)) BringWindowlessWidgetToFront(this);
+  else if (FHost) FHost->Widget()->raise();
   if (FAlign != TAlign::alNone) FParent->Realign();
 }
 
