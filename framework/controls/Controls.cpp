@@ -235,14 +235,18 @@ void TControl::AdjustSize() {
   if (CanAutoSize(width, height)) SetBounds(FLeft, FTop, width, height);
 }
 
+// Only an aligned child's place may follow its order (where it ties with
+// another in the framework's layout, or by a parent's own layout): moving
+// any other in the order lays out nothing, so bringing many drawn children
+// to the front in turn no longer places every child again for each.
 void TControl::BringToFront() {
   if (!FParent) return;
   auto& list = FParent->FControls;
   list.erase(std::find(list.begin(), list.end(), this));
   list.push_back(this);
-  if (FHost) FHost->Widget()->raise();
-  if (!dynamic_cast<TWinControl*>(this)) PlaceWindowlessWidget(this);
-  FParent->Realign();
+  if (!dynamic_cast<TWinControl*>(this)) BringWindowlessWidgetToFront(this);
+  else if (FHost) FHost->Widget()->raise();
+  if (FAlign != TAlign::alNone) FParent->Realign();
 }
 
 void TControl::SendToBack() {
@@ -252,7 +256,7 @@ void TControl::SendToBack() {
   list.insert(list.begin(), this);
   if (auto* windowed = dynamic_cast<TWinControl*>(this)) SendWindowedWidgetToBack(windowed);
   else if (FHost) FHost->Widget()->lower();
-  FParent->Realign();
+  if (FAlign != TAlign::alNone) FParent->Realign();
 }
 
 // ---------------------------------------------------------------------------
@@ -588,7 +592,15 @@ void TControl::WMNCHitTest(TMessage& Message) {
 
 void TControl::CMHitTest(TMessage& Message) { Message.Result = HTCLIENT; }
 
-void TControl::WMSetCursor(TMessage& Message) { DefaultHandler(Message); }
+// As the window system's default handling does, the parent is asked first:
+// one that shows a cursor of its own over a part of it (a status bar's size
+// grip) shows it over the children lying there too, drawn ones included.
+// The parent's handler may free this control.
+void TControl::WMSetCursor(TMessage& Message) {
+  const TLiveGuard alive(this);
+  if (FParent) Message.Result = FParent->Perform(WM_SETCURSOR, Message.WParam, Message.LParam);
+  if (alive && Message.Result == 0) DefaultHandler(Message);
+}
 
 void TControl::WMCancelMode(TMessage& Message) {
   if (MouseCapture()) SetMouseCapture(false);

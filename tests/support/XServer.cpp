@@ -10,6 +10,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace {
 
@@ -366,6 +367,22 @@ TPoint TXServer::PointerPos() const {
   unsigned mask = 0;
   XQueryPointer(X(FDisplay), DefaultRootWindow(X(FDisplay)), &root, &child, &rootX, &rootY, &x, &y, &mask);
   return {rootX, rootY};
+}
+
+TXImage TXServer::PointerImage() const {
+  if (!FDisplay) return {};
+  int event = 0, error = 0;
+  if (!XFixesQueryExtension(X(FDisplay), &event, &error)) return {};
+  const std::unique_ptr<XFixesCursorImage, TXFree> cursor(XFixesGetCursorImage(X(FDisplay)));
+  if (!cursor) return {};
+  TXImage image(cursor->width, cursor->height);
+  for (int py = 0; py < cursor->height; ++py)
+    for (int px = 0; px < cursor->width; ++px) {
+      const unsigned long argb = cursor->pixels[std::size_t(py) * cursor->width + px];
+      const auto rgb = static_cast<TColor>(((argb >> 16) & 0xFF) | (argb & 0xFF00) | ((argb & 0xFF) << 16));
+      image.SetPixel(px, py, (argb >> 24) == 0 ? clNone : rgb);
+    }
+  return image;
 }
 
 void TXServer::ReleaseAll() {

@@ -45,6 +45,7 @@ public:
   // Writes the image as a PNG file (to look at beside the window's
   // description); false when it could not be written.
   bool SavePng(const std::string& FileName) const;
+  bool operator==(const TXImage&) const = default;
 
 private:
   int FWidth = 0;
@@ -124,6 +125,10 @@ public:
   void FakeKey(unsigned Code, bool Down);
   bool FakeCharacter(char Character);
   TPoint PointerPos() const;
+  // The pointer's shape as the screen shows it now (the server's cursor
+  // image: clNone where it lets the screen through); empty when the server
+  // cannot tell.
+  TXImage PointerImage() const;
   // Lets go of every button and key held on the server, by this connection
   // or left held by an earlier test.
   void ReleaseAll();

@@ -160,6 +160,16 @@ void PlaceWindowlessWidget(TControl* Control) {
   if (QWidget* lowest = TWindowHost::LowestWindowedChild(*parent, widget)) widget->stackUnder(lowest);
 }
 
+void BringWindowlessWidgetToFront(TControl* Control) {
+  if (!Control->WindowHost()) return;
+  QWidget* widget = Control->WindowHost()->Widget();
+  QWidget* parent = widget->parentWidget();
+  if (parent && !TWindowlessPlacing::Of(parent))
+    if (QWidget* lowest = TWindowHost::LowestWindowedChild(*parent, widget)) return widget->stackUnder(lowest);
+  widget->raise();
+  PlaceWindowlessWidget(Control);
+}
+
 void SendWindowedWidgetToBack(TWinControl* Control) {
   if (!Control->WindowHost()) return;
   QWidget* widget = Control->WindowHost()->Widget();

@@ -68,6 +68,10 @@ void SurfaceDrawnOutsidePaint(TControl* Control);
 // is painted on the parent's surface: just under the lowest of them. While a
 // TWindowlessPlacing of the parent lives, the placing waits for its end.
 void PlaceWindowlessWidget(TControl* Control);
+// Puts a windowless control's widget above every windowless sibling's,
+// still under every windowed one's: in one move where there is a windowed
+// sibling, not raised above it first and put back under it.
+void BringWindowlessWidgetToFront(TControl* Control);
 // Puts a windowed control's widget under every windowed sibling's, still
 // above every windowless one's (a window of its own goes under the others).
 void SendWindowedWidgetToBack(TWinControl* Control);

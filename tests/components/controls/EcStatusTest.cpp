@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/graphics/Bitmaps.h"
+#include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/StdEdits.h"
@@ -339,10 +340,11 @@ TEST(EcStatusOnScreen, AFormTheWindowManagerMaximisesKeepsItsStateAndShowsNoGrip
   });
 }
 
-// The bar's size grip dragged by the mouse sizes the form, also where a
-// drawn child of the bar (a progress bar, a status pane) lies under the
-// grip and the press lands on it.
-TEST(EcStatusOnScreen, DraggingTheSizeGripSizesTheFormWhateverLiesUnderIt) {
+// The bar's size grip shows the size cursor under the pointer and, dragged
+// by the mouse, sizes the form, also where a drawn child of the bar (a
+// progress bar, a status pane) lies under the grip and the pointer and the
+// press land on it.
+TEST(EcStatusOnScreen, TheSizeGripShowsTheSizeCursorAndSizesTheFormWhateverLiesUnderIt) {
   struct TCase {
     const char* Under;
     std::function<TControl*(TEcStatusBar* Bar)> Make;
@@ -364,6 +366,10 @@ TEST(EcStatusOnScreen, DraggingTheSizeGripSizesTheFormWhateverLiesUnderIt) {
       under->SetAlign(TAlign::alRight);
       under->SetWidth(80);
     }
+    auto* sizeCursor = new TPanel(&form);  // shows the size cursor to compare with
+    sizeCursor->SetBounds(0, 0, 40, 40);
+    sizeCursor->SetCursor(crSizeNWSE);
+    sizeCursor->SetParent(&form);
     int sizings = 0;
     form.WindowProc = [&sizings, formProc = form.WindowProc](TMessage& Message) {
       sizings += Message.Msg == WM_SYSCOMMAND && (Message.WParam & 0xFFF0) == SC_SIZE;
@@ -375,9 +381,20 @@ TEST(EcStatusOnScreen, DraggingTheSizeGripSizesTheFormWhateverLiesUnderIt) {
       TControl* pressed = nullptr;
       User.Gui([&] { pressed = FindDragTarget(grip, true); });
       ASSERT_EQ(pressed, under ? under : bar) << "the press lands on what lies under the grip";
+      const auto pointerAt = [&User](const TPoint& At) {
+        User.MoveTo(At);
+        User.WaitFor([] { return false; }, 300);  // the program shows its cursor there
+        return User.PointerImage();
+      };
+      const TXImage size = pointerAt(User.ScreenPoint(sizeCursor));
+      const TXImage away = pointerAt(User.ScreenPoint(bar, {bar->Width() - 60, bar->Height() / 2}));
+      ASSERT_NE(size, TXImage()) << "the server shows the pointer's image";
+      ASSERT_NE(size, away) << "the size cursor is not the one beside the grip";
+      User.MoveTo(grip);
+      EXPECT_TRUE(User.WaitFor([&] { return User.PointerImage() == size; }, 3000))
+          << "the pointer over the grip shows the size cursor";
       int width = 0, height = 0;
       User.Gui([&] { width = form.Width(), height = form.Height(); });
-      User.MoveTo(grip);
       User.Press();
       EXPECT_TRUE(User.WaitForGui([&] { return sizings > 0; })) << "the grip took the press";
       User.WaitFor([] { return false; }, 300);  // the window manager takes the pointer

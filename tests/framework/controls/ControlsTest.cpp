@@ -150,6 +150,57 @@ TEST_F(AlignTest, MovesAndResizesAreToldWithTheNewPlace) {
   EXPECT_EQ(control->Places, expected);
 }
 
+// A parent that counts the layouts made of its children.
+class TLayoutCounter : public TProbe {
+public:
+  using TProbe::TProbe;
+  int Layouts = 0;
+
+protected:
+  void AlignControls(TControl* AControl, TRect& Rect) override {
+    ++Layouts;
+    TProbe::AlignControls(AControl, Rect);
+  }
+};
+
+// A layout may place aligned children by their order (the framework's, where
+// two tie; a toolbar's, by it); the others keep their own places whatever
+// their order, so moving them in it lays out nothing: bringing many drawn
+// children to the front in turn no longer places every child again for each.
+TEST_F(AlignTest, ChangingTheOrderLaysOutAgainOnlyWhereTheOrderPlacesChildren) {
+  struct TCase {
+    const char* What;
+    int Moved;  // 0, 1: top-aligned children; 2: a drawn child; 3: a windowed one
+    bool ToFront;
+    int Layouts;
+  };
+  const TCase cases[] = {
+      {"an aligned child brought to the front", 0, true, 1},
+      {"an aligned child sent to the back", 1, false, 1},
+      {"a drawn child brought to the front", 2, true, 0},
+      {"a drawn child sent to the back", 2, false, 0},
+      {"an unaligned windowed child brought to the front", 3, true, 0},
+      {"an unaligned windowed child sent to the back", 3, false, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    Form = std::make_unique<TForm>(nullptr);
+    auto* parent = Add<TLayoutCounter>("Parent", Bounds(0, 0, 200, 100));
+    auto* first = Add<TProbe>("First", Bounds(0, 0, 10, 30), parent);
+    auto* second = Add<TProbe>("Second", Bounds(0, 0, 10, 20), parent);
+    first->SetAlign(TAlign::alTop);
+    second->SetAlign(TAlign::alTop);
+    TControl* moved[] = {first, second, Add<TGraphicProbe>("Drawn", Bounds(50, 50, 10, 10), parent),
+                         Add<TProbe>("Windowed", Bounds(70, 50, 10, 10), parent)};
+    parent->Layouts = 0;
+    if (c.ToFront) moved[c.Moved]->BringToFront();
+    else moved[c.Moved]->SendToBack();
+    EXPECT_EQ(parent->Layouts, c.Layouts);
+    EXPECT_EQ(first->BoundsRect(), Bounds(0, 0, 200, 30)) << "the aligned children stay in place";
+    EXPECT_EQ(second->BoundsRect(), Bounds(0, 30, 200, 20));
+  }
+}
+
 using MouseTest = FormFixture;
 
 TEST_F(MouseTest, EnterLeaveAndClickReachTheHandlers) {

@@ -1,9 +1,9 @@
 // A window procedure put in front of a control's (or its parent's) may free
 // the control, a sibling, any holder up to the form, or the form, on any
 // message the framework sends while it moves, sizes, shows, hides, enables,
-// renames, re-fonts, re-parents, focuses or repaints the control, or while
-// the parent's new colour, font, hint or reading order goes round its
-// children. It may also put another procedure in its own place and then go
+// renames, re-fonts, re-parents, focuses or repaints the control, or asks
+// it for the cursor the pointer shows over it, or while the parent's new
+// colour, font, hint or reading order goes round its children. It may also put another procedure in its own place and then go
 // on with what it captured. The walk does each on each such message in
 // turn, then lets the program go on; nothing freed may be read (valgrind and
 // the sanitizer build report any read).
@@ -57,6 +57,7 @@ const std::vector<TOperation>& Operations() {
       {"the focus", Nothing, [](TButton* B) { B->SetFocus(); }},
       {"bringing to front", Nothing, [](TButton* B) { B->BringToFront(); }},
       {"a repaint", Nothing, [](TButton* B) { B->Repaint(); }},
+      {"the pointer moving over it", Nothing, [](TButton* B) { GuiTest::MouseMove(B, {3, 3}); }},
       {"its parent resized with it anchored right",
        [](TButton* B) { B->SetAnchors({TAnchorKind::akTop, TAnchorKind::akRight}); },
        [](TButton* B) {
