@@ -114,15 +114,20 @@ void TOxPage::SetPageIndex(int Value) {
 
 // The old pager's change handlers, fired as the page leaves, and the
 // handlers its new parent reaches may free the page or the new pager: the
-// move ends there.
+// move ends there. They may also move the page on themselves: the later
+// move is the one that stands, and this one stops where it is.
 void TOxPage::SetPager(TOxToolBarPager* Value) {
   if (Value == FPager) return;
+  const unsigned move = ++FPagerMoves;
+  const auto current = [this, move] { return FPagerMoves == move; };
   StepsWhileAlive({this, Value}, {[this] {
                                     if (TOxToolBarPager* old = FPager) old->RemovePage(this);
                                   },
-                                  [this, Value] { TCustomControl::SetParent(Value); },
-                                  [this, Value] {
-                                    if (Value) Value->AddPage(this);
+                                  [this, Value, current] {
+                                    if (current()) TCustomControl::SetParent(Value);
+                                  },
+                                  [this, Value, current] {
+                                    if (current() && Value) Value->AddPage(this);
                                   }});
 }
 
