@@ -144,13 +144,15 @@ void TOxPage::SetParent(TWinControl* AParent) {
   TOxToolBarPager* target = otherPage ? otherPage->FPager.Get() : dynamic_cast<TOxToolBarPager*>(AParent);
   if (FReparenting || !FPager || !target) return TCustomControl::SetParent(AParent);
   // The pagers' change handlers may free the page, the pager it goes to or
-  // the page it goes before.
+  // the page it goes before, or move the page on themselves: their move
+  // stands.
   const TLiveGuard alive(this), targetAlive(target), otherAlive(otherPage);
+  const unsigned moves = FPagerMoves;
   if (target != FPager) {
     const TLiveFlag guard(this, FReparenting);
     SetPager(target);
   }
-  if (!alive || !targetAlive || (otherPage && !otherAlive)) return;
+  if (!alive || !targetAlive || (otherPage && !otherAlive) || FPagerMoves - moves > 1) return;
   if (FPager != target) throw EOxPagerError("Invalid Parent");
   if (otherPage) {
     const int own = PageIndex(), other = otherPage->PageIndex();

@@ -180,24 +180,32 @@ protected:
   }
 };
 
+// The move is asked for as the pager (SetPager) or as the parent (SetParent,
+// which raises "Invalid Parent" only for a pager the page cannot join).
 TEST_P(PagerMoveTurnedByAHandler, ThePageEndsListedInTheLastPagerOnly) {
-  TOxPage* page = AddPage("Home");
-  AddPage("Insert");
-  Pager->SetActivePage(page);
-  TOxToolBarPager* second = OtherPager(100, 500);
-  TOxToolBarPager* third = OtherPager(200, 400);
-  bool turned = false;
-  GetParam().Hook(Pager, page, [&turned, page, third] {
-    if (std::exchange(turned, true)) return;
-    page->SetPager(third);
-  });
-  page->SetPager(second);
-  ASSERT_TRUE(turned) << "the handler ran";
-  EXPECT_EQ(page->Pager(), third);
-  EXPECT_EQ(page->Parent(), third);
-  EXPECT_GE(third->IndexOfPage(page), 0);
-  EXPECT_LT(second->IndexOfPage(page), 0) << "listed in the pager it was turned from";
-  EXPECT_LT(Pager->IndexOfPage(page), 0);
+  for (const bool asParent : {false, true}) {
+    SCOPED_TRACE(asParent ? "moved as the parent" : "moved as the pager");
+    TOxPage* page = AddPage("Home");
+    AddPage("Insert");
+    Pager->SetActivePage(page);
+    TOxToolBarPager* second = OtherPager(100, 500);
+    TOxToolBarPager* third = OtherPager(200, 400);
+    bool turned = false;
+    GetParam().Hook(Pager, page, [&turned, page, third] {
+      if (std::exchange(turned, true)) return;
+      page->SetPager(third);
+    });
+    if (asParent) EXPECT_NO_THROW(page->SetParent(second));
+    else page->SetPager(second);
+    ASSERT_TRUE(turned) << "the handler ran";
+    EXPECT_EQ(page->Pager(), third);
+    EXPECT_EQ(page->Parent(), third);
+    EXPECT_GE(third->IndexOfPage(page), 0);
+    EXPECT_LT(second->IndexOfPage(page), 0) << "listed in the pager it was turned from";
+    EXPECT_LT(Pager->IndexOfPage(page), 0);
+    Pager->OnChanging = nullptr;
+    Pager->OnChange = nullptr;
+  }
 }
 
 const TTurnedMoveCase TurnedMoveCases[] = {
