@@ -152,7 +152,8 @@ void DrawSideBarRows(TCanvas* Canvas, const TRect& Bar, const TRect& R, TSideBar
 // The side bar's, the icon bar's and the background's slices under a popup
 // item's area A; P is the whole popup's item area.
 void DrawPopupGround(TCanvas* Canvas, const TRect& A, const TRect& P, bool SideBar, TCustomOxMenuStyler* Styler) {
-  if (SideBar) DrawSideBarRows(Canvas, SideBarRect(MenuWindowFromCanvas(Canvas), P, Styler->SideBar()), A, Styler->SideBar());
+  TSideBar* side = Styler->SideBar();
+  if (SideBar) DrawSideBarRows(Canvas, SideBarRect(MenuWindowFromCanvas(Canvas), P, side), A, side);
   DrawPopupSlices(Canvas, A, P, Styler);
 }
 

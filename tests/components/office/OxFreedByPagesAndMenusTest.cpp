@@ -378,6 +378,8 @@ const TStylerGoingCase StylerGoingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, OxMenuStylerGoing, testing::ValuesIn(StylerGoingCases),
-                         [](const testing::TestParamInfo<TStylerGoingCase>& Info) { return std::string(Info.param.Name); });
+                         [](const testing::TestParamInfo<TStylerGoingCase>& Info) {
+                           return std::string(Info.param.Name);
+                         });
 
 }  // namespace

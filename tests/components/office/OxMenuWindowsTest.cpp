@@ -511,13 +511,15 @@ void ScrollTallMenuToItsEnd(bool SideBar) {
       TPoint inSideBar;
       User.Gui([&] {
         const TRect band = window->ScrollArrowRect(false);
-        inSideBar = window->ClientToScreen({window->ItemRect(99).Left + side->Size() / 2, (band.Top + band.Bottom) / 2});
+        const int x = window->ItemRect(99).Left + side->Size() / 2;
+        inSideBar = window->ClientToScreen({x, (band.Top + band.Bottom) / 2});
       });
       EXPECT_TRUE(User.WaitFor([&] { return User.PixelAt(inSideBar) == sideColor; }, 3000))
           << "the arrow's band carries the side bar on";
     }
     if (const char* folder = std::getenv("VORNAXIS_RENDER_DIR")) {
-      const std::string name = SideBar ? "office-menu-with-side-bar-scrolled-to-the-end.png" : "office-menu-scrolled-to-the-end.png";
+      const std::string name =
+          SideBar ? "office-menu-with-side-bar-scrolled-to-the-end.png" : "office-menu-scrolled-to-the-end.png";
       EXPECT_TRUE(User.Grab(shown->Bounds).SavePng(std::string(folder) + "/" + name));
     }
     User.Click(last);

@@ -224,7 +224,9 @@ const TTurnedMoveCase TurnedMoveCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PagerMoveTurnedByAHandler, testing::ValuesIn(TurnedMoveCases),
-                         [](const testing::TestParamInfo<TTurnedMoveCase>& Info) { return std::string(Info.param.Name); });
+                         [](const testing::TestParamInfo<TTurnedMoveCase>& Info) {
+                           return std::string(Info.param.Name);
+                         });
 
 // A shown page that lives on, taken off its pager, hands over first, as any
 // change of page: the handlers are offered the move from its index, and it
