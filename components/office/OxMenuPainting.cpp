@@ -118,30 +118,42 @@ TRect MenuItemsBounds(const TCanvas* Canvas, const TRect& Fallback) {
   return ItemsBoundsOf(MenuWindowFromCanvas(Canvas), Fallback);
 }
 
-bool IsFirstVisibleItem(const TMenuItem* Item) {
-  const std::vector<TMenuItem*> shown = Item->Parent()->ShownItems();
-  return !shown.empty() && shown.front() == Item;
-}
-
 void FrameIn(TCanvas* Canvas, const TRect& R, TColor Color) {
   Canvas->Brush()->SetStyle(bsSolid);
   Canvas->Brush()->SetColor(Color);
   Canvas->FrameRect(R);
 }
 
-// The side bar, the icon bar's slice and the background's slice under a
-// popup item's area A; P is the whole popup's item area.
-void DrawPopupGround(TMenuItem* Item, TCanvas* Canvas, const TRect& A, const TRect& P, bool SideBar,
-                     TCustomOxMenuStyler* Styler) {
-  TSideBar* side = Styler->SideBar();
-  if (SideBar && IsFirstVisibleItem(Item)) {
-    const TRect bar = Rect(P.Left, P.Top, P.Left + side->Size() + side->SplitterWidth(), P.Bottom);
-    DrawMenuBackground(Canvas, bar, side->Background(), true);
-    if (side->Image()->Color() != clNone) DrawMenuBackground(Canvas, bar, side->Image(), true);
-    DrawSideBarCaption(Canvas, bar, side);
-    DrawSideBarBorder(Canvas, bar, side);
-    DrawSideBarSplitter(Canvas, bar, side);
+// The side bar beside the first column of Window's items, whose area is P:
+// in a window that scrolls it also stands beside the arrows' bands, so that
+// it goes on under them as the items' ground does.
+TRect SideBarRect(const TMenuWindow* Window, const TRect& P, const TSideBar* Side) {
+  TRect bar = Rect(P.Left, P.Top, P.Left + Side->Size() + Side->SplitterWidth(), P.Bottom);
+  if (Window && Window->Scrolls()) {
+    bar.Top = std::min(bar.Top, Window->ScrollArrowRect(true).Top);
+    bar.Bottom = std::max(bar.Bottom, Window->ScrollArrowRect(false).Bottom);
   }
+  return bar;
+}
+
+// The rows of R (an item's, a band's) of the side bar Bar: each item paints
+// its own part, so the bar shows whichever items a scrolled window shows.
+void DrawSideBarRows(TCanvas* Canvas, const TRect& Bar, const TRect& R, TSideBar* Side) {
+  const int saved = SaveDC(Canvas);
+  IntersectClipRect(Canvas, Bar.Left, R.Top, Bar.Right, R.Bottom);
+  DrawMenuBackground(Canvas, Bar, Side->Background(), true);
+  if (Side->Image()->Color() != clNone) DrawMenuBackground(Canvas, Bar, Side->Image(), true);
+  DrawSideBarCaption(Canvas, Bar, Side);
+  DrawSideBarBorder(Canvas, Bar, Side);
+  DrawSideBarSplitter(Canvas, Bar, Side);
+  RestoreDC(Canvas, saved);
+}
+
+// The side bar's, the icon bar's and the background's slices under a popup
+// item's area A; P is the whole popup's item area.
+void DrawPopupGround(TCanvas* Canvas, const TRect& A, const TRect& P, bool SideBar, TCustomOxMenuStyler* Styler) {
+  TSideBar* side = Styler->SideBar();
+  if (SideBar) DrawSideBarRows(Canvas, SideBarRect(MenuWindowFromCanvas(Canvas), P, side), A, side);
   DrawPopupSlices(Canvas, A, P, Styler);
 }
 
@@ -190,13 +202,14 @@ void DrawScrollBandGround(const TMenuWindow* Window, TCanvas* Canvas, const TRec
   const TRect items = ItemsBoundsOf(Window, a);
   const TRect p = Rect(std::min(items.Left, a.Left), std::min(items.Top, a.Top), a.Right,
                        std::max(items.Bottom, a.Bottom));
+  const std::vector<TMenuItem*> shown = Window->ParentItem()->ShownItems();
+  const bool sideBar = !shown.empty() && SideBarShownFor(shown.front());
+  if (sideBar) DrawSideBarRows(Canvas, SideBarRect(Window, items, Styler->SideBar()), a, Styler->SideBar());
   // Every column's ground goes on under the band, up to the next column.
   std::vector<int> columns;
   for (int i = 0; i < Window->ItemCount(); ++i) columns.push_back(Window->ItemRect(i).Left);
   std::sort(columns.begin(), columns.end());
   columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
-  const std::vector<TMenuItem*> shown = Window->ParentItem()->ShownItems();
-  const bool sideBar = !shown.empty() && SideBarShownFor(shown.front());
   for (std::size_t c = 0; c < columns.size(); ++c) {
     TRect column = Rect(columns[c], a.Top, c + 1 < columns.size() ? columns[c + 1] : a.Right, a.Bottom);
     if (c == 0 && sideBar) column.Left += Styler->SideBar()->Size() + Styler->SideBar()->SplitterWidth();
@@ -490,7 +503,7 @@ void DrawMenuItem(TMenuItem* Item, TCanvas* Canvas, const TRect& ARect, bool Sid
     DrawRootItemBox(Item, Canvas, a, State, styler);
     return DrawMenuItemContent(Item, Canvas, a, State, styler);
   }
-  DrawPopupGround(Item, Canvas, a, MenuItemsBounds(Canvas, ARect), sideBar, styler);
+  DrawPopupGround(Canvas, a, MenuItemsBounds(Canvas, ARect), sideBar, styler);
   if (Item->IsLine()) DrawMenuSeparator(Canvas, a, styler);
   else DrawMenuItemContent(Item, Canvas, a, State, styler);
 }

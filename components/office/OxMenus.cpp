@@ -94,18 +94,22 @@ void TOxMenuCore::FreeInternalStyler() {
   delete std::exchange(FInternalStyler, nullptr);
 }
 
+// A styler already being freed changes nothing while the menu has a living
+// one; it only counts as none while the menu has none (its own styler is the
+// one going).
 bool TOxMenuCore::Keeps(const TCustomOxMenuStyler* Value) const {
-  if (!Value || IsDestroying(Value)) return !FUserStyler && FCurrentStyler;
+  if (Value && IsDestroying(Value)) return FCurrentStyler;
+  if (!Value) return !FUserStyler && FCurrentStyler;
   return Value == FUserStyler || Value == FCurrentStyler;
 }
 
 void TOxMenuCore::SetMenuStyler(TCustomOxMenuStyler* Value) {
-  // A styler already being freed (the one in use among them, given again
-  // while it goes) counts as none: the menu goes on with its own.
-  if (Value && IsDestroying(Value)) Value = nullptr;
   // The styler in use given again, the menu's own among them, stays as it
   // is, settings and all; so does the own styler when none is given again.
   if (Keeps(Value)) return;
+  // A styler being freed, given while the menu has none (the one in use is
+  // the one going), counts as none: the menu goes on with its own.
+  if (Value && IsDestroying(Value)) Value = nullptr;
   if (FUserStyler) FUserStyler->RemoveFreeNotification(FMenu);
   if (FCurrentStyler) FCurrentStyler->DetachMenu(FMenu);
   if (Value) {
@@ -131,18 +135,19 @@ void TOxMenuCore::Loaded() {
 
 void TOxMenuCore::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation != TOperation::opRemove || IsDestroying(FMenu)) return;
+  // The styler in use gone, its own or a caller's, the menu makes another of
+  // its own at once.
   if (FCurrentStyler.Forget(AComponent)) {
-    const bool own = AComponent->Owner() == FMenu;
-    FInternalStyler.Forget(AComponent);
+    // Its own styler, freed by a caller, leaves its name to the one made in
+    // its place while it still stands among the menu's components.
+    if (FInternalStyler.Forget(AComponent)) AComponent->SetName("");
     FUserStyler.Forget(AComponent);
-    if (!own) {
-      CreateInternalStyler();
-      FCurrentStyler->AttachMenu(FMenu);
-      // The handler may free the menu, and this core with it.
-      const TLiveGuard menuAlive(FMenu);
-      Fire(OnStylerChanged, FCurrentStyler);
-      if (!menuAlive) return;
-    }
+    CreateInternalStyler();
+    FCurrentStyler->AttachMenu(FMenu);
+    // The handler may free the menu, and this core with it.
+    const TLiveGuard menuAlive(FMenu);
+    Fire(OnStylerChanged, FCurrentStyler);
+    if (!menuAlive) return;
   }
   const TLiveGuard menuAlive(FMenu);  // the menu's OnChange may free it
   if (AComponent == FMenu->Images()) FMenu->SetImages(nullptr);

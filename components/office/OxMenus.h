@@ -53,8 +53,9 @@ public:
   TCustomOxMenuStyler* UserStyler() const { return FUserStyler; }
   TCustomOxMenuStyler* CurrentStyler() const { return FCurrentStyler; }
   void SetMenuStyler(TCustomOxMenuStyler* Value);
-  // Whether giving Value changes nothing: it is the styler in use, or none
-  // (or one being freed) while the menu uses its own.
+  // Whether giving Value changes nothing: it is the styler in use, none
+  // while the menu uses its own, or one being freed while the menu has a
+  // living one.
   bool Keeps(const TCustomOxMenuStyler* Value) const;
   TCustomImageList* DisabledImages() const { return FDisabledImages; }
   void SetDisabledImages(TCustomImageList* Value);

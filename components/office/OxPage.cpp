@@ -114,15 +114,20 @@ void TOxPage::SetPageIndex(int Value) {
 
 // The old pager's change handlers, fired as the page leaves, and the
 // handlers its new parent reaches may free the page or the new pager: the
-// move ends there.
+// move ends there. They may also move the page on themselves: the later
+// move is the one that stands, and this one stops where it is.
 void TOxPage::SetPager(TOxToolBarPager* Value) {
   if (Value == FPager) return;
+  const unsigned move = ++FPagerMoves;
+  const auto current = [this, move] { return FPagerMoves == move; };
   StepsWhileAlive({this, Value}, {[this] {
                                     if (TOxToolBarPager* old = FPager) old->RemovePage(this);
                                   },
-                                  [this, Value] { TCustomControl::SetParent(Value); },
-                                  [this, Value] {
-                                    if (Value) Value->AddPage(this);
+                                  [this, Value, current] {
+                                    if (current()) TCustomControl::SetParent(Value);
+                                  },
+                                  [this, Value, current] {
+                                    if (current() && Value) Value->AddPage(this);
                                   }});
 }
 
@@ -139,13 +144,15 @@ void TOxPage::SetParent(TWinControl* AParent) {
   TOxToolBarPager* target = otherPage ? otherPage->FPager.Get() : dynamic_cast<TOxToolBarPager*>(AParent);
   if (FReparenting || !FPager || !target) return TCustomControl::SetParent(AParent);
   // The pagers' change handlers may free the page, the pager it goes to or
-  // the page it goes before.
+  // the page it goes before, or move the page on themselves: their move
+  // stands.
   const TLiveGuard alive(this), targetAlive(target), otherAlive(otherPage);
+  const unsigned moves = FPagerMoves;
   if (target != FPager) {
     const TLiveFlag guard(this, FReparenting);
     SetPager(target);
   }
-  if (!alive || !targetAlive || (otherPage && !otherAlive)) return;
+  if (!alive || !targetAlive || (otherPage && !otherAlive) || FPagerMoves - moves > 1) return;
   if (FPager != target) throw EOxPagerError("Invalid Parent");
   if (otherPage) {
     const int own = PageIndex(), other = otherPage->PageIndex();

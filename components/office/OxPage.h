@@ -170,6 +170,9 @@ private:
   TWeakRef<TTimer> FFadeTimer;
   bool FArranging = false;
   bool FReparenting = false;
+  // Counts the moves to another pager begun, so that a move a handler begins
+  // on the way stops the one it interrupted.
+  unsigned FPagerMoves = 0;
   String FShortCutHint;
   TShortCutHintPos FShortCutHintPos = TShortCutHintPos::shpTop;
   TWeakRef<TShortCutHintWindow> FTabHintWindow;

@@ -13,6 +13,7 @@
 
 #include "framework/controls/Dialogs.h"
 #include "framework/core/internal/QtBridge.h"
+#include "framework/controls/internal/OneLinePaste.h"
 #include "framework/controls/internal/StdControlsHost.h"
 #include "framework/controls/internal/WindowHost.h"
 #include "framework/core/TypInfo.h"
@@ -456,7 +457,7 @@ bool TCustomEdit::ClipboardMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_CUT: edit ? edit->cut() : memo->cut(); break;
     case WM_COPY: edit ? edit->copy() : memo->copy(); break;
-    case WM_PASTE: edit ? edit->paste() : memo->paste(); break;
+    case WM_PASTE: edit ? PasteFirstLine(edit) : memo->paste(); break;
     case WM_CLEAR: edit ? edit->del() : memo->textCursor().removeSelectedText(); break;
     case WM_UNDO:
     case EM_UNDO:

@@ -10,6 +10,7 @@
 #include "components/office/OxToolBarCustomizerItems.h"
 #include "support/GuiTestSupport.h"
 #include "support/XDriver.h"
+#include "framework/controls/Clipbrd.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/MessageDialogs.h"
@@ -486,35 +487,56 @@ void CustomizeOnScreen(TOxToolBarCustomizer* Customizer, const std::function<voi
   });
 }
 
-// The user types a caption of his own for the toolbar, with a blank at
-// either end, and confirms: the toolbar shows it as the layout file keeps
-// it, without the blanks. Reset then brings back the designed caption,
-// also one the file cannot hold (a line break, blanks at its ends).
-TEST(CustomizerUOnScreen, TheCaptionTypedIsKeptAndResetBringsBackTheDesignedOne) {
+// The user gives the toolbar a caption of his own, with a blank at either
+// end, typed or pasted (a pasted text of several lines gives its first, as
+// a one-line field takes it), and confirms: the toolbar shows it as the
+// layout file keeps it, without the blanks, and the next start finds it
+// there. Reset then brings back the designed caption, also one the file
+// cannot hold (a line break, blanks at its ends).
+TEST(CustomizerUOnScreen, TheCaptionTypedOrPastedIsKeptAndResetBringsBackTheDesignedOne) {
   struct Fixture : CustomizerFixture {
     void TestBody() override {}
   };
-  for (const String designed : {"File", "Tool\nbar", " Tools "}) {
-    SCOPED_TRACE("designed: \"" + designed + "\"");
-    Fixture f;
-    f.toolBar->SetCaption(designed);
-    f.toolBar->BeginLoading();
-    f.toolBar->EndLoading();
-    CustomizeOnScreen(f.customizer, [](TXDriver& User, TCustomizerForm* Dialog) {
-      TEdit* edit = Dialog->EdtCaption;
-      User.Click(edit);
-      ASSERT_TRUE(User.WaitForGui([&] { return edit->Focused(); }));
-      User.Key("Ctrl+a");
-      ASSERT_TRUE(User.WaitForGui([&] { return edit->SelLength() == static_cast<int>(edit->Text().size()); }));
-      User.Type(" Mine ");
-      String shown;
-      ASSERT_TRUE(User.WaitForGui([&] { return (shown = edit->Text()) == " Mine "; })) << shown;
-      User.Click(Dialog->BtnOk);
-    });
-    EXPECT_EQ(f.toolBar->Caption(), "Mine");
-    CustomizeOnScreen(f.customizer, [](TXDriver& User, TCustomizerForm* Dialog) { User.Click(Dialog->BtnReset); });
-    EXPECT_EQ(f.toolBar->Caption(), designed);
-  }
+  struct Entry {
+    const char* Way;
+    std::function<void(TXDriver&)> Put;
+  };
+  const Entry entries[] = {
+      {"typed", [](TXDriver& User) { User.Type(" Mine "); }},
+      {"pasted in two lines",
+       [](TXDriver& User) {
+         User.Gui([] { Clipboard()->SetAsText(" Mine \r\nand more"); });
+         User.Key("Ctrl+v");
+       }},
+      {"pasted in two lines of bare breaks",
+       [](TXDriver& User) {
+         User.Gui([] { Clipboard()->SetAsText(" Mine \nand\rmore"); });
+         User.Key("Ctrl+v");
+       }},
+  };
+  for (const Entry& entry : entries)
+    for (const String designed : {"File", "Tool\nbar", " Tools "}) {
+      SCOPED_TRACE(std::string(entry.Way) + ", designed: \"" + designed + "\"");
+      Fixture f;
+      f.toolBar->SetCaption(designed);
+      f.toolBar->BeginLoading();
+      f.toolBar->EndLoading();
+      CustomizeOnScreen(f.customizer, [&entry](TXDriver& User, TCustomizerForm* Dialog) {
+        TEdit* edit = Dialog->EdtCaption;
+        User.Click(edit);
+        ASSERT_TRUE(User.WaitForGui([&] { return edit->Focused(); }));
+        User.Key("Ctrl+a");
+        ASSERT_TRUE(User.WaitForGui([&] { return edit->SelLength() == static_cast<int>(edit->Text().size()); }));
+        entry.Put(User);
+        String shown;
+        ASSERT_TRUE(User.WaitForGui([&] { return (shown = edit->Text()) == " Mine "; })) << shown;
+        User.Click(Dialog->BtnOk);
+      });
+      EXPECT_EQ(f.toolBar->Caption(), "Mine");
+      EXPECT_EQ(f.File().ReadString("Custom", "ATBCaption", "(none)"), "Mine");
+      CustomizeOnScreen(f.customizer, [](TXDriver& User, TCustomizerForm* Dialog) { User.Click(Dialog->BtnReset); });
+      EXPECT_EQ(f.toolBar->Caption(), designed);
+    }
 }
 
 }  // namespace

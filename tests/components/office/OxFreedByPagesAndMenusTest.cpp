@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -300,11 +301,18 @@ private:
   std::function<void()> FOnGoing;
 };
 
-// A menu asked for its styler while that styler is being freed (by what
-// hears of the going before the menu does) answers none, never the styler
-// going; given that styler again then, it takes a styler of its own and
-// draws with it once the going is over.
-TEST(OxMenuStylerGoing, AMenuAskedForItsStylerWhileItGoesAnswersNoneAndGivenItAgainTakesItsOwn) {
+// A menu of one item whose stylers go in the ways of the table: it has a
+// usable styler all along, but for the moment its own styler is being freed.
+struct TStylerGoingCase {
+  const char* Name;
+  void (*Run)(TForm& Form, IOxMenu* Menu);
+};
+
+void PrintTo(const TStylerGoingCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class OxMenuStylerGoing : public testing::TestWithParam<TStylerGoingCase> {};
+
+TEST_P(OxMenuStylerGoing, TheMenuKeepsOrMakesAUsableStyler) {
   TForm form(nullptr);
   for (TMenu* menu : std::initializer_list<TMenu*>{new TOxPopupMenu(&form), new TOxMainMenu(&form)}) {
     SCOPED_TRACE(menu->ClassName());
@@ -312,24 +320,66 @@ TEST(OxMenuStylerGoing, AMenuAskedForItsStylerWhileItGoesAnswersNoneAndGivenItAg
     auto* item = new TMenuItem(menu);
     item->SetCaption("Open");
     menu->Items()->Add(item);
-    auto* styler = new TOxMenuStyler(&form);
-    bool asked = false;
-    const TGoingWatcher watcher(styler, [&] {
-      asked = true;
-      EXPECT_EQ(ox->GetCurrentStyler(), nullptr);
-      ox->SetMenuStyler(styler);
-      EXPECT_NE(ox->GetCurrentStyler(), nullptr);
-      EXPECT_NE(ox->GetCurrentStyler(), styler);
-    });
-    ox->SetMenuStyler(styler);
-    delete styler;
-    EXPECT_TRUE(asked) << "the watcher heard of the going";
-    EXPECT_EQ(ox->GetMenuStyler(), nullptr);
+    GetParam().Run(form, ox);
     ASSERT_NE(ox->GetCurrentStyler(), nullptr);
     int width = 0, height = 0;
     MeasureMenuItem(item, width, height);
     EXPECT_GT(width, 0);
   }
 }
+
+const TStylerGoingCase StylerGoingCases[] = {
+    // Asked for its styler while that styler is being freed (by what hears
+    // of the going before the menu does) the menu answers none, never the
+    // styler going; given that styler again then, it takes a styler of its
+    // own.
+    {"TheStylerInUseGoesAndIsGivenAgainMeanwhile",
+     [](TForm& Form, IOxMenu* Menu) {
+       auto* styler = new TOxMenuStyler(&Form);
+       bool asked = false;
+       const TGoingWatcher watcher(styler, [&] {
+         asked = true;
+         EXPECT_EQ(Menu->GetCurrentStyler(), nullptr);
+         Menu->SetMenuStyler(styler);
+         EXPECT_NE(Menu->GetCurrentStyler(), nullptr);
+         EXPECT_NE(Menu->GetCurrentStyler(), styler);
+       });
+       Menu->SetMenuStyler(styler);
+       delete styler;
+       EXPECT_TRUE(asked) << "the watcher heard of the going";
+       EXPECT_EQ(Menu->GetMenuStyler(), nullptr);
+     }},
+    // Another styler, given while it goes, changes nothing: the styler in
+    // use stays, the caller's or the menu's own, settings and all.
+    {"AnotherStylerIsGivenAsItGoes",
+     [](TForm& Form, IOxMenu* Menu) {
+       for (const bool own : {true, false}) {
+         SCOPED_TRACE(own ? "using its own" : "using the caller's");
+         auto* inUse = own ? Menu->GetCurrentStyler() : new TOxMenuStyler(&Form);
+         if (!own) Menu->SetMenuStyler(inUse);
+         inUse->SetMenuBorderColor(clRed);
+         auto* going = new TOxMenuStyler(&Form);
+         const TGoingWatcher watcher(going, [&] { Menu->SetMenuStyler(going); });
+         delete going;
+         EXPECT_EQ(Menu->GetCurrentStyler(), inUse);
+         EXPECT_EQ(Menu->GetMenuStyler(), own ? nullptr : inUse);
+         EXPECT_EQ(inUse->MenuBorderColor(), clRed);
+       }
+     }},
+    // Its own styler freed by a caller, the menu makes another at once.
+    {"ItsOwnStylerIsFreedByACaller",
+     [](TForm&, IOxMenu* Menu) {
+       TCustomOxMenuStyler* own = Menu->GetCurrentStyler();
+       ASSERT_NE(own, nullptr);
+       delete own;
+       EXPECT_NE(Menu->GetCurrentStyler(), nullptr);
+       EXPECT_EQ(Menu->GetMenuStyler(), nullptr);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, OxMenuStylerGoing, testing::ValuesIn(StylerGoingCases),
+                         [](const testing::TestParamInfo<TStylerGoingCase>& Info) {
+                           return std::string(Info.param.Name);
+                         });
 
 }  // namespace

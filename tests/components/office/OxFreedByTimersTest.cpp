@@ -28,6 +28,7 @@
 #include "support/ProcessUntil.h"
 #include "tests/components/office/CallOutWalk.h"
 #include "tests/components/office/FreeingScene.h"
+#include "tests/support/ScribbledFrees.h"
 
 namespace {
 
@@ -122,7 +123,13 @@ const std::vector<TCallOut> TimedCallOuts = {
                            {"the page", page},
                            {"the pager", page->Parent()}},
                           [window](TNotifyEvent Free) { window->OnHide = std::move(Free); },
-                          [&S, window] { Deactivate(S, window); }};
+                          [&S, window] {
+                            // The window must not read its drop-down button
+                            // once OnHide freed it: scribbled over, a read
+                            // crashes in the plain build too.
+                            const TScribbledFrees scribbled;
+                            Deactivate(S, window);
+                          }};
      }},
     {"the option selector hides once it loses the activation",
      [](TScene& S) {
@@ -136,7 +143,13 @@ const std::vector<TCallOut> TimedCallOuts = {
        TOptionSelectorWindow* window = strip->SelectorWindow();
        return TCallOutSetUp{{{"the option selector", window}, {"the quick access toolbar", strip}, {"the pager", pager}},
                           [window](TNotifyEvent Free) { window->OnHide = std::move(Free); },
-                          [&S, window] { Deactivate(S, window); }};
+                          [&S, window] {
+                            // The window must not read its drop-down button
+                            // once OnHide freed it: scribbled over, a read
+                            // crashes in the plain build too.
+                            const TScribbledFrees scribbled;
+                            Deactivate(S, window);
+                          }};
      }},
 };
 

@@ -445,11 +445,19 @@ TEST(OxMenuPlacement, TheDropDownJoinsItsBarItemOnTheSideItOpensFrom) {
   }
 }
 
-// A tall Office menu dropped from a bar at the bottom of the screen lies
-// wholly on the screen; the pointer resting on its bottom arrow scrolls its
-// last item into view, where a click chooses it. The arrow's band shows the
-// popup's ground, the icon bar and the background, as the items do.
-TEST(OxMenuPlacementOnScreen, ATallMenuLiesOnTheScreenAndItsLastItemIsReachedWithThePointer) {
+// A side bar of a flat colour of its own, shown in the menu's drop-downs.
+TSideBar* ShowFlatSideBar(TCustomOxMenuStyler* Styler, TColor Color) {
+  TSideBar* side = Styler->SideBar();
+  side->Background()->SetColor(Color);
+  side->Background()->SetColorTo(clNone);
+  side->Image()->SetColor(clNone);  // no layer over it
+  side->SetCaption("");
+  side->SetVisibleIn(TSideBarVisibleIn::viFirstLevel);
+  side->SetVisible(true);
+  return side;
+}
+
+void ScrollTallMenuToItsEnd(bool SideBar) {
   const TRect work = Screen->WorkAreaRect();
   const TBarForm made("Tall office menu", Bounds(work.Left + 200, work.Bottom - 120, 300, 100), "&Tall");
   TForm* form = made.Form;
@@ -460,6 +468,8 @@ TEST(OxMenuPlacementOnScreen, ATallMenuLiesOnTheScreenAndItsLastItemIsReachedWit
     AddOxItem(form, tall, "Entry " + IntToStr(i))->OnClick = [&chosen](TObject* Sender) {
       chosen = static_cast<TMenuItem*>(Sender)->Caption();
     };
+  const TColor sideColor = RGB(40, 90, 200);
+  TSideBar* side = SideBar ? ShowFlatSideBar(menu->GetCurrentStyler(), sideColor) : nullptr;
   form->SetMenu(menu);
   TMenuBar* bar = MenuBarOf(menu);
   ASSERT_NE(bar, nullptr);
@@ -491,18 +501,42 @@ TEST(OxMenuPlacementOnScreen, ATallMenuLiesOnTheScreenAndItsLastItemIsReachedWit
     User.Gui([&] {
       const TRect band = window->ScrollArrowRect(false);
       const TRect item = window->ItemRect(99);
-      const int x = item.Left + 3;
+      const int x = item.Left + (side ? side->Size() + side->SplitterWidth() : 0) + 3;
       inBand = window->ClientToScreen({x, (band.Top + band.Bottom) / 2});
       inItem = window->ClientToScreen({x, (item.Top + item.Bottom) / 2});
     });
     EXPECT_TRUE(User.WaitFor([&] { return User.PixelAt(inBand) == User.PixelAt(inItem); }, 3000))
         << "the arrow's band carries the icon bar on, as under the items";
+    if (side) {
+      TPoint inSideBar;
+      User.Gui([&] {
+        const TRect band = window->ScrollArrowRect(false);
+        const int x = window->ItemRect(99).Left + side->Size() / 2;
+        inSideBar = window->ClientToScreen({x, (band.Top + band.Bottom) / 2});
+      });
+      EXPECT_TRUE(User.WaitFor([&] { return User.PixelAt(inSideBar) == sideColor; }, 3000))
+          << "the arrow's band carries the side bar on";
+    }
     if (const char* folder = std::getenv("VORNAXIS_RENDER_DIR")) {
-      EXPECT_TRUE(User.Grab(shown->Bounds).SavePng(std::string(folder) + "/office-menu-scrolled-to-the-end.png"));
+      const std::string name =
+          SideBar ? "office-menu-with-side-bar-scrolled-to-the-end.png" : "office-menu-scrolled-to-the-end.png";
+      EXPECT_TRUE(User.Grab(shown->Bounds).SavePng(std::string(folder) + "/" + name));
     }
     User.Click(last);
     EXPECT_TRUE(User.WaitForGui([&] { return chosen == "Entry 100"; }));
   });
+}
+
+// A tall Office menu dropped from a bar at the bottom of the screen lies
+// wholly on the screen; the pointer resting on its bottom arrow scrolls its
+// last item into view, where a click chooses it. The arrow's band shows the
+// popup's ground, the icon bar and the background, as the items do, and a
+// side bar of the menu goes on under it as well.
+TEST(OxMenuPlacementOnScreen, ATallMenuLiesOnTheScreenAndItsLastItemIsReachedWithThePointer) {
+  for (const bool sideBar : {false, true}) {
+    SCOPED_TRACE(sideBar ? "with a side bar" : "without a side bar");
+    ScrollTallMenuToItsEnd(sideBar);
+  }
 }
 
 // A tall Office menu of several columns (each after the first starts with

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "components/office/OxDockPanel.h"
@@ -156,6 +158,75 @@ const TRemovedPageCase RemovedPageCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PagerRemovingAPage, testing::ValuesIn(RemovedPageCases),
                          [](const testing::TestParamInfo<TRemovedPageCase>& Info) { return std::string(Info.param.Name); });
+
+// A page moved to a second pager whose move a handler on the way (hooked by
+// Hook, once) turns to a third: the page ends in the third pager alone,
+// whatever handler turned it.
+struct TTurnedMoveCase {
+  const char* Name;
+  void (*Hook)(TOxToolBarPager* Old, TOxPage* Page, const std::function<void()>& Turn);
+};
+
+void PrintTo(const TTurnedMoveCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class PagerMoveTurnedByAHandler : public PagerFixture, public testing::WithParamInterface<TTurnedMoveCase> {
+protected:
+  // A pager of its own width below the first one.
+  TOxToolBarPager* OtherPager(int Top, int Width) {
+    auto* pager = new TOxToolBarPager(Form.get());
+    pager->SetParent(Form.get());
+    pager->SetBounds(0, Top, Width, 90);
+    return pager;
+  }
+};
+
+// The move is asked for as the pager (SetPager) or as the parent (SetParent,
+// which raises "Invalid Parent" only for a pager the page cannot join).
+TEST_P(PagerMoveTurnedByAHandler, ThePageEndsListedInTheLastPagerOnly) {
+  for (const bool asParent : {false, true}) {
+    SCOPED_TRACE(asParent ? "moved as the parent" : "moved as the pager");
+    TOxPage* page = AddPage("Home");
+    AddPage("Insert");
+    Pager->SetActivePage(page);
+    TOxToolBarPager* second = OtherPager(100, 500);
+    TOxToolBarPager* third = OtherPager(200, 400);
+    bool turned = false;
+    GetParam().Hook(Pager, page, [&turned, page, third] {
+      if (std::exchange(turned, true)) return;
+      page->SetPager(third);
+    });
+    if (asParent) EXPECT_NO_THROW(page->SetParent(second));
+    else page->SetPager(second);
+    ASSERT_TRUE(turned) << "the handler ran";
+    EXPECT_EQ(page->Pager(), third);
+    EXPECT_EQ(page->Parent(), third);
+    EXPECT_GE(third->IndexOfPage(page), 0);
+    EXPECT_LT(second->IndexOfPage(page), 0) << "listed in the pager it was turned from";
+    EXPECT_LT(Pager->IndexOfPage(page), 0);
+    Pager->OnChanging = nullptr;
+    Pager->OnChange = nullptr;
+  }
+}
+
+const TTurnedMoveCase TurnedMoveCases[] = {
+    {"ByTheOldPagersOnChanging",
+     [](TOxToolBarPager* Old, TOxPage*, const std::function<void()>& Turn) {
+       Old->OnChanging = [Turn](TObject*, int, int, bool&) { Turn(); };
+     }},
+    {"ByTheOldPagersOnChange",
+     [](TOxToolBarPager* Old, TOxPage*, const std::function<void()>& Turn) {
+       Old->OnChange = [Turn](TObject*) { Turn(); };
+     }},
+    {"ByThePagesOnResizeAsTheNewPagerFitsIt",
+     [](TOxToolBarPager*, TOxPage* Page, const std::function<void()>& Turn) {
+       Page->OnResize = [Turn](TObject*) { Turn(); };
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PagerMoveTurnedByAHandler, testing::ValuesIn(TurnedMoveCases),
+                         [](const testing::TestParamInfo<TTurnedMoveCase>& Info) {
+                           return std::string(Info.param.Name);
+                         });
 
 // A shown page that lives on, taken off its pager, hands over first, as any
 // change of page: the handlers are offered the move from its index, and it

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/controls/Clipbrd.h"
 #include "framework/controls/Forms.h"
 #include "framework/core/Encoding.h"
 #include "framework/core/Streams.h"
@@ -173,6 +174,32 @@ TEST_F(EditTest, APasteByKeyGoesThroughTheMessageAndCanBeRefused) {
   GuiTest::PressKey(VK_INSERT, {TShiftStateFlag::ssShift});
   EXPECT_EQ(Edit->Text(), "abcabc");
   EXPECT_EQ(Edit->Pastes, 2);
+}
+
+// A one-line edit takes of a pasted text its first line, whatever breaks
+// it (CR LF, LF or CR), over the selection; a memo takes every line.
+TEST_F(EditTest, AOneLineEditTakesThePastedTextUpToItsFirstLineBreak) {
+  struct Case {
+    const char* Pasted;
+    const char* Edit;  // "ab" with "b" selected, then pasted into
+    int MemoLines;
+  };
+  const Case cases[] = {
+      {"one\r\ntwo", "aone", 2}, {"one\ntwo\nthree", "aone", 3}, {"one\rtwo", "aone", 2},
+      {"\r\ntwo", "a", 2},       {"one", "aone", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Pasted);
+    Clipboard()->SetAsText(c.Pasted);
+    Edit->SetText("ab");
+    Edit->SetSelStart(1);
+    Edit->SetSelLength(1);
+    Edit->PasteFromClipboard();
+    EXPECT_EQ(Edit->Text(), c.Edit);
+    Memo->SetText("");
+    Memo->PasteFromClipboard();
+    EXPECT_EQ(Memo->Lines()->Count(), c.MemoLines);
+  }
 }
 
 TEST_F(EditTest, CharCaseMaxLengthAndReadOnlyShapeWhatIsTyped) {
