@@ -1,7 +1,5 @@
 #include "framework/controls/internal/HeldKeys.h"
 
-#include <QGuiApplication>
-
 #include <set>
 
 namespace {
