@@ -402,10 +402,12 @@ void TSDCButtonControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
   TSDCCustomPanel::MouseUp(Button, Shift, X, Y);
 }
 
-// A Space whose toggle freed the control is swallowed.
+// A Space whose toggle freed the control is swallowed. Space held down
+// toggles once: its repeats change nothing.
 void TSDCButtonControl::WMKeyDown(TMessage& Message) {
   const TLiveGuard alive(this);
-  if (Message.WParam == VK_SPACE && CanModify() && Focused()) ToggleByKey();
+  const bool repeat = (Message.LParam & KF_REPEAT_BIT) != 0;
+  if (Message.WParam == VK_SPACE && !repeat && CanModify() && Focused()) ToggleByKey();
   if (alive) TSDCCustomPanel::WMKeyDown(Message);
 }
 

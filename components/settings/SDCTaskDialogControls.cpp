@@ -205,28 +205,34 @@ void TSDCCommandLinkButton::CMMouseLeave(TMessage& Message) {
 void TSDCCommandLinkButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   const TLiveGuard alive(this);
   TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (alive && Button == TMouseButton::mbLeft) SetHotAndPressed(FHot, true);
+  if (!alive || Button != TMouseButton::mbLeft) return;
+  FHold.MouseDown();
+  SetHotAndPressed(FHot, true);
 }
 
+// The framework's click of the mouse came before.
 void TSDCCommandLinkButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   const TLiveGuard alive(this);
   TCustomControl::MouseUp(Button, Shift, X, Y);
-  if (alive && Button == TMouseButton::mbLeft) SetHotAndPressed(FHot, false);
+  if (alive && Button == TMouseButton::mbLeft && FHold.MouseUp()) SetHotAndPressed(FHot, false);
 }
 
 void TSDCCommandLinkButton::KeyDown(int& Key, TShiftState Shift) {
   const TLiveGuard alive(this);
   TCustomControl::KeyDown(Key, Shift);
-  if (alive && Key == VK_SPACE) SetHotAndPressed(FHot, true);
+  if (!alive || Key != VK_SPACE) return;
+  FHold.SpaceDown();
+  SetHotAndPressed(FHot, true);
 }
 
 // The click's handler may free the link.
 void TSDCCommandLinkButton::KeyUp(int& Key, TShiftState Shift) {
   const TLiveGuard alive(this);
+  const bool space = Key == VK_SPACE;
   TCustomControl::KeyUp(Key, Shift);
-  if (!alive || Key != VK_SPACE || !FPressed) return;
+  if (!alive || !space || !FHold.SpaceUp()) return;
   SetHotAndPressed(FHot, false);
-  Click();
+  if (Key == VK_SPACE) Click();
 }
 
 // Into the device context the message brings: during a paint that is what
@@ -258,7 +264,10 @@ bool TSDCCommandLinkButton::ShowsSelection() const {
 
 // A press of Space ends with the focus: its release elsewhere clicks nothing.
 void TSDCCommandLinkButton::CMFocusChanged(TMessage& Message) {
-  if (FPressed && !Focused()) FPressed = false;
+  if (!Focused()) {
+    FHold.Drop();
+    FPressed = false;
+  }
   Invalidate();
   TCustomControl::CMFocusChanged(Message);
 }

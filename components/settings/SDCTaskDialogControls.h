@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "components/settings/SDCCheckBox.h"
+#include "framework/controls/ButtonHold.h"
 #include "framework/controls/ProgressBar.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/graphics/ImgList.h"
@@ -54,7 +55,9 @@ protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   // Space pressed on the focused link presses it, and let go clicks it, as
-  // on a push button.
+  // on a push button: the mouse takes the link over from Space, Space let go
+  // while the mouse holds it clicks nothing, and a key-up handler that takes
+  // Space lets the link go unclicked (TButtonHold).
   void KeyDown(int& Key, TShiftState Shift) override;
   void KeyUp(int& Key, TShiftState Shift) override;
   void WMEraseBkgnd(TMessage& Message) override;
@@ -69,6 +72,7 @@ private:
   bool ShowsSelection() const;
 
   std::unique_ptr<TImageList> FPictures;
+  TButtonHold FHold;
   bool FHot = false;
   bool FPressed = false;
   bool FSelected = false;

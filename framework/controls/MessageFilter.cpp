@@ -13,11 +13,13 @@
 
 #include "framework/controls/Forms.h"
 #include "framework/controls/internal/ControlsInternal.h"
+#include "framework/controls/internal/HeldKeys.h"
 #include "framework/controls/internal/KeyTable.h"
 #include "framework/controls/internal/PointerHold.h"
 #include "framework/controls/internal/WindowHost.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/internal/QtBridge.h"
+#include "framework/graphics/Display.h"
 
 namespace {
 
@@ -57,7 +59,8 @@ bool KeyMessageOf(TWindowHost* Host, const QKeyEvent* Key, TMsg& Msg) {
   const bool system = IsSystemKey(Key);
   Msg.Message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   Msg.WParam = static_cast<WPARAM>(vk);
-  Msg.LParam = static_cast<LPARAM>((down ? 1u : 0xC0000001u) | (alt ? KF_ALTDOWN_BIT : 0));
+  const unsigned repeat = IsRepeatedPress(Key) ? KF_REPEAT_BIT : 0;
+  Msg.LParam = static_cast<LPARAM>((down ? 1u | repeat : 0xC0000001u) | (alt ? KF_ALTDOWN_BIT : 0));
   Msg.Pt = CursorPos();
   return true;
 }
@@ -109,7 +112,8 @@ const QEvent* Redelivered = nullptr;
 void RedeliverKey(const QKeyEvent* Key, const TMsg& Original, const TMsg& Msg) {
   const bool sameKey = Msg.WParam == Original.WParam;
   const int qtKey = sameKey ? Key->key() : QtKeyFromVirtualKey(static_cast<int>(Msg.WParam));
-  QKeyEvent copy(Key->type(), qtKey, Key->modifiers(), sameKey ? Key->text() : QString(), Key->isAutoRepeat());
+  QKeyEvent copy(Key->type(), qtKey, Key->modifiers(), sameKey ? Key->text() : QString(),
+                 Key->isAutoRepeat() || IsRepeatedPress(Key));
   const QEvent* outer = std::exchange(Redelivered, &copy);
   const TScopeExit restore([outer] { Redelivered = outer; });
   QCoreApplication::sendEvent(Msg.Wnd->Widget(), &copy);
@@ -143,6 +147,7 @@ public:
   using QObject::QObject;
 
   bool eventFilter(QObject* Watched, QEvent* Event) override {
+    NoteHeldKeys(Watched, Event);
     if (Event == Redelivered || !IsQueuedEvent(Event->type()) || !Watched->isWidgetType()) return false;
     TWindowHost* host = TWindowHost::FromWidget(Watched);
     TMsg msg;
@@ -159,8 +164,13 @@ public:
   }
 };
 
+// A key held down comes as presses alone from the start, so that no control
+// takes a repeat for a release and a new press.
 void InstallQueueFilter() {
-  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) app->installEventFilter(new TQueueFilter(app));
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (!app) return;
+  app->installEventFilter(new TQueueFilter(app));
+  RepeatHeldKeysAsPresses();
 }
 
 }  // namespace

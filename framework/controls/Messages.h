@@ -72,12 +72,14 @@ inline TWMMouseWheel AsMouseWheel(const TMessage& M) {
 
 struct TWMKey {
   int CharCode;  // virtual-key code, or the character of WM_CHAR
-  int KeyData;   // bit 29 (0x20000000): Alt held; bit 31: released
+  int KeyData;   // bit 29 (0x20000000): Alt held; bit 30: the key was down already (a
+                 // held key's repeat, or a release); bit 31: released
 };
 inline TWMKey AsKey(const TMessage& M) { return {static_cast<int>(M.WParam), static_cast<int>(M.LParam)}; }
 
 constexpr int WheelDelta = 120;
 constexpr int KF_ALTDOWN_BIT = 0x20000000;
+constexpr int KF_REPEAT_BIT = 0x40000000;
 
 // ---------------------------------------------------------------------------
 // Window-system messages

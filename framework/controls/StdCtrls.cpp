@@ -289,12 +289,14 @@ void TButtonControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (!alive || Button != TMouseButton::mbLeft || !Enabled()) return;
   if (CanFocus()) SetFocus();
-  if (alive) SetPressed(true);
+  if (!alive) return;
+  FHold.MouseDown();
+  SetPressed(true);
 }
 
 void TButtonControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   const TLiveGuard alive(this);
-  if (Button == TMouseButton::mbLeft && FPressed) {
+  if (Button == TMouseButton::mbLeft && FHold.MouseUp()) {
     SetPressed(false);
     if (PtInRect(ClientRect(), TPoint{X, Y})) Press();
   }
@@ -304,15 +306,24 @@ void TButtonControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
 void TButtonControl::KeyDown(int& Key, TShiftState Shift) {
   const TLiveGuard alive(this);
   TCustomControl::KeyDown(Key, Shift);
-  if (alive && Key == VK_SPACE) SetPressed(true);
+  if (!alive || Key != VK_SPACE) return;
+  FHold.SpaceDown();
+  SetPressed(true);
 }
 
+// A key-up handler that took Space lets the button go unpressed.
 void TButtonControl::KeyUp(int& Key, TShiftState Shift) {
   const TLiveGuard alive(this);
+  const bool space = Key == VK_SPACE;
   TCustomControl::KeyUp(Key, Shift);
-  if (!alive || Key != VK_SPACE || !FPressed) return;
+  if (!alive || !space || !FHold.SpaceUp()) return;
   SetPressed(false);
-  Press();
+  if (Key == VK_SPACE) Press();
+}
+
+void TButtonControl::LetGo() {
+  FHold.Drop();
+  SetPressed(false);
 }
 
 void TButtonControl::CMDialogChar(TMessage& Message) {
@@ -327,7 +338,7 @@ void TButtonControl::CMDialogChar(TMessage& Message) {
 }
 
 void TButtonControl::CMFocusChanged(TMessage& Message) {
-  if (!Focused()) SetPressed(false);
+  if (!Focused()) LetGo();
   Invalidate();
   TCustomControl::CMFocusChanged(Message);
 }
@@ -338,7 +349,7 @@ void TButtonControl::CMTextChanged(TMessage& Message) {
 }
 
 void TButtonControl::CMEnabledChanged(TMessage& Message) {
-  if (!Enabled()) SetPressed(false);
+  if (!Enabled()) LetGo();
   Invalidate();
   TCustomControl::CMEnabledChanged(Message);
 }

@@ -6,6 +6,7 @@
 // the letter alone where the focused control takes no characters) press.
 
 #include "framework/controls/ActnList.h"
+#include "framework/controls/ButtonHold.h"
 #include "framework/controls/Controls.h"
 #include "framework/controls/ControlsLayer.h"
 #include "framework/core/MessageDialogs.h"
@@ -86,8 +87,10 @@ public:
 };
 
 // What the push buttons, check boxes and radio buttons share: the tab stop,
-// the pressed look while the left button or Space is held (or BM_SETSTATE
-// asks for it), and the press itself (Press) on its release over the control.
+// the pressed look while the left button or Space holds it (TButtonHold; or
+// BM_SETSTATE asks for it), and the press itself (Press) as the input that
+// holds it lets go: the mouse over the control, Space unless a key-up
+// handler took it.
 class TButtonControl : public TCustomControl {
 public:
   explicit TButtonControl(TComponent* AOwner);
@@ -136,6 +139,9 @@ protected:
 
 private:
   void SetHot(bool Value);
+  // Nothing holds the button any more (it lost the focus, or was disabled).
+  void LetGo();
+  TButtonHold FHold;
   bool FPressed = false;
   bool FHot = false;
   bool FClicksDisabled = false;

@@ -188,6 +188,14 @@ void MarkToStartNormal(unsigned long Window) {
   XSync(x, False);
 }
 
+bool RepeatHeldKeysAsPresses() {
+  auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  Display* toolkit = x11 ? x11->display() : nullptr;
+  Bool repeatsAsPresses = False;
+  return toolkit && XkbSetDetectableAutoRepeat(toolkit, True, &repeatsAsPresses) && repeatsAsPresses;
+}
+
 // ---------------------------------------------------------------------------
 // Switches
 

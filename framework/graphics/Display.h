@@ -66,6 +66,13 @@ void SetKeyboardDelaySetting(int Value);
 int KeyboardSpeedSetting();
 void SetKeyboardSpeedSetting(int Value);
 
+// Asks the X server to repeat a key held down as further presses of it, with
+// no release before each (the server's keyboard extension does so for the
+// asking connection alone, the toolkit's): a held key then never reads as let
+// go and pressed again, however late the program takes its input. Answers
+// whether the server does so; false without an X server or the extension.
+bool RepeatHeldKeysAsPresses();
+
 // The desktop's switches, from the X server of $DISPLAY (the same lasting
 // connection); without one each reads off and setting it does nothing.
 //

@@ -20,6 +20,7 @@
 #include "framework/controls/SystemMetrics.h"
 #include "framework/controls/internal/BackBuffer.h"
 #include "framework/controls/internal/ControlsInternal.h"
+#include "framework/controls/internal/HeldKeys.h"
 #include "framework/graphics/internal/GraphicsQt.h"
 #include "framework/controls/internal/KeyTable.h"
 #include "framework/graphics/Display.h"
@@ -935,7 +936,7 @@ bool TWindowHost::TranslateKeyPress(QKeyEvent* Event) {
   const int vk = VirtualKeyOf(Event);
   SetKeyDown(vk, true);
   NoteKeyPressed(0);
-  const LPARAM keyData = 1 | (alt ? KF_ALTDOWN_BIT : 0);
+  const LPARAM keyData = 1 | (IsRepeatedPress(Event) ? KF_REPEAT_BIT : 0) | (alt ? KF_ALTDOWN_BIT : 0);
   bool defaultWanted = true;
   if (vk) {
     const bool system = IsSystemKey(Event);

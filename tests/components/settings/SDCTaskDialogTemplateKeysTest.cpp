@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "components/settings/SDCTaskDialogTemplate.h"
+#include "framework/controls/MessageFilter.h"
+#include "framework/core/ScopeGuard.h"
 #include "tests/components/settings/SDCTaskDialogByUser.h"
 
 namespace {
@@ -211,6 +214,80 @@ TEST(SDCCustomTaskDialogKeysOnScreen, SpaceAndReturnClickTheFocusedCommandLink) 
       if (!User.WaitFor([&] { return !User.WindowTitled(key).has_value(); }, 5000)) User.Key("Escape");
     });
     EXPECT_EQ(pressed, 301);
+  }
+}
+
+namespace {
+
+// Keeps every click and toggle the dialog tells of; a command link's click
+// leaves the dialog open.
+int RecordClicks(HWND, unsigned Notification, WPARAM WParam, LPARAM, std::intptr_t Data) {
+  const bool click = Notification == TDN_BUTTON_CLICKED;
+  if (click || Notification == TDN_VERIFICATION_CLICKED || Notification == TDN_EXPANDO_BUTTON_CLICKED)
+    reinterpret_cast<TNotices*>(Data)->push_back({Notification, WParam});
+  return click && WParam == 300 ? 1 : 0;
+}
+
+}  // namespace
+
+// Space held on a control of the dialog as long as the X server repeats it
+// some times presses it once: a command link clicks once, the expand button
+// and the verification box change once, and the expand button shows the
+// caption of its new state.
+TEST(SDCCustomTaskDialogKeysOnScreen, SpaceHeldOnAControlPressesItOnce) {
+  const TSDCTaskDialogButton links[] = {{300, "Save"}};
+  const struct {
+    const char* Title;
+    std::function<TWinControl*(TSDCCustomTaskDialog*)> Held;
+    TNotices Heard;
+  } rows[] = {
+      {"A command link", [](TSDCCustomTaskDialog* Dialog) { return Dialog->CustomButtons()[0]; },
+       {{TDN_BUTTON_CLICKED, 300}}},
+      {"The expand button", [](TSDCCustomTaskDialog* Dialog) { return Dialog->ExpandButton(); },
+       {{TDN_EXPANDO_BUTTON_CLICKED, 1}}},
+      {"The verification box", [](TSDCCustomTaskDialog* Dialog) { return Dialog->VerificationCheckBox(); },
+       {{TDN_VERIFICATION_CLICKED, 1}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Title);
+    TNotices heard;
+    TSDCTaskDialogConfig config = TitledConfig(row.Title, TDF_USE_COMMAND_LINKS, TDCBF_CANCEL_BUTTON);
+    config.Buttons = links;
+    config.ButtonCount = 1;
+    config.VerificationText = "Do not ask again";
+    config.ExpandedInformation = "Details";
+    config.CollapsedControlText = "More";
+    config.ExpandedControlText = "Less";
+    config.Callback = RecordClicks;
+    config.CallbackData = reinterpret_cast<std::intptr_t>(&heard);
+    int spaces = 0;
+    bool shiftCame = false;
+    AddMessageFilter(&spaces, [&spaces, &shiftCame](TMsg& Msg) {
+      if (Msg.Message != WM_KEYDOWN) return false;
+      if (Msg.WParam == VK_SPACE) ++spaces;
+      if (Msg.WParam == VK_SHIFT) shiftCame = true;
+      return false;
+    });
+    const TScopeExit removed([&spaces] { RemoveMessageFilter(&spaces); });
+    PressedByUser(config, [&](TXDriver& User, TCustomForm* Form) {
+      TWinControl* held = nullptr;
+      User.Gui([&] { held = row.Held(AsDialog(Form)); });
+      User.Gui([&] { held->SetFocus(); });
+      ASSERT_TRUE(User.WaitFor([&] { return FocusedNow(User) == held; }, 5000));
+      User.KeyDown("space");
+      EXPECT_TRUE(User.WaitForGui([&] { return spaces >= 6; })) << "the server repeats the key";
+      User.KeyUp("space");
+      // The keys reach the program in turn: once a key pressed after it has
+      // come, the release has been handled.
+      User.Key("Shift_L");
+      ASSERT_TRUE(User.WaitForGui([&] { return shiftCame; }));
+      User.Gui([&] {
+        EXPECT_EQ(heard, row.Heard);
+        const bool expanded = heard == TNotices{{TDN_EXPANDO_BUTTON_CLICKED, 1}};
+        EXPECT_EQ(AsDialog(Form)->ExpandButton()->Caption(), expanded ? "Less" : "More");
+      });
+      User.Key("Escape");
+    });
   }
 }
 

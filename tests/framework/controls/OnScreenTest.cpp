@@ -4,18 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
+#include "framework/controls/MessageFilter.h"
 #include "framework/controls/StdCombo.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/controls/StdEdits.h"
 #include "framework/controls/StdLists.h"
+#include "framework/core/ScopeGuard.h"
 #include "support/GuiTestSupport.h"
 #include "support/ProcessUntil.h"
 #include "support/XDriver.h"
@@ -221,6 +225,83 @@ TEST(FocusOnScreen, KeysNeverReachAButtonHiddenWhileItOrItsSiblingHadTheFocus) {
     User.Gui([&] { clicks = nextClicks + retryClicks; });
     EXPECT_EQ(clicks, 1) << "no hidden button was clicked";
   });
+}
+
+// What a key held down on a control brings: the X server repeats it, and
+// every press after the first comes as a repeat, never as a release and a new
+// press, to the message filters and to the control alike.
+struct TKeysHeard {
+  int Downs = 0;
+  int Repeats = 0;
+  int Ups = 0;
+  bool operator==(const TKeysHeard&) const = default;
+};
+
+void Hear(TKeysHeard& Heard, const TMessage& Message) {
+  if (Message.Msg == WM_KEYUP) ++Heard.Ups;
+  if (Message.Msg != WM_KEYDOWN) return;
+  ++Heard.Downs;
+  if (Message.LParam & KF_REPEAT_BIT) ++Heard.Repeats;
+}
+
+// Space held on a button as long as the X server repeats it some times: one
+// press, one click; also while the program is slow to take each key (a busy
+// handler), so that the repeats wait in the queue.
+TEST(KeysOnScreen, SpaceHeldOnAButtonClicksItOnceAndItsRepeatsComeAsRepeats) {
+  const auto pushButton = [](TForm* Form) -> TButtonControl* {
+    return AddTo<TButton>(Form, "Held", Bounds(10, 10, 75, 25));
+  };
+  const struct {
+    const char* Name;
+    std::function<TButtonControl*(TForm*)> Make;
+    int BusyMs;
+  } rows[] = {
+      {"a push button", pushButton, 0},
+      {"a push button of a busy program", pushButton, 60},
+      {"a check box", [](TForm* Form) { return AddTo<TCheckBox>(Form, "Held", Bounds(10, 10, 100, 21)); }, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TForm form(nullptr);
+    form.SetBounds(100, 100, 300, 200);
+    TButtonControl* held = row.Make(&form);
+    int clicks = 0;
+    held->OnClick = [&](TObject*) { ++clicks; };
+    TKeysHeard queued, control;
+    const int busyMs = row.BusyMs;
+    AddMessageFilter(&queued, [&queued, busyMs](TMsg& Msg) {
+      if (Msg.WParam != VK_SPACE || (Msg.Message != WM_KEYDOWN && Msg.Message != WM_KEYUP)) return false;
+      Hear(queued, {Msg.Message, Msg.WParam, Msg.LParam, 0, nullptr});
+      std::this_thread::sleep_for(std::chrono::milliseconds(busyMs));
+      return false;
+    });
+    const TScopeExit removed([&queued] { RemoveMessageFilter(&queued); });
+    const TWndMethod inherited = held->WindowProc;
+    bool shiftReached = false;
+    held->WindowProc = [&control, &shiftReached, inherited](TMessage& Message) {
+      if (Message.WParam == VK_SPACE) Hear(control, Message);
+      if (Message.Msg == WM_KEYDOWN && Message.WParam == VK_SHIFT) shiftReached = true;
+      inherited(Message);
+    };
+    TXDriver::Run([&](TXDriver& User) {
+      ASSERT_TRUE(User.ShowActive(&form));
+      User.Gui([&] { held->SetFocus(); });
+      ASSERT_TRUE(User.WaitForGui([&] { return held->Focused(); }));
+      User.KeyDown("space");
+      EXPECT_TRUE(User.WaitForGui([&] { return control.Downs >= 6; })) << "the server repeats the key";
+      User.KeyUp("space");
+      // The keys reach the program in turn: once a key pressed after it has
+      // come, the release has been handled.
+      User.Key("Shift_L");
+      ASSERT_TRUE(User.WaitForGui([&] { return shiftReached; }));
+      User.Gui([&] {
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(control.Ups, 1);
+        EXPECT_EQ(control.Repeats, control.Downs - 1);
+        EXPECT_EQ(queued, control) << "the filters hear what the control hears";
+      });
+    });
+  }
 }
 
 TEST(ActivationOnScreen, AClickOnAnotherFormActivatesIt) {
