@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -300,6 +301,18 @@ struct TViewScene {
     return ids;
   }
 };
+
+// The consumer's own error, as a cast of what is no consumer.
+void ExpectRefusedAsPartOfNoConsumer(const std::function<void()>& Change) {
+  try {
+    Change();
+    ADD_FAILURE() << "accepted";
+  } catch (const ELACSDataConsumer& E) {
+    EXPECT_EQ(E.Message(), "Invalid class typecast");
+  } catch (const Exception& E) {
+    ADD_FAILURE() << typeid(E).name() << ": " << E.Message();
+  }
+}
 
 struct THeldRow {
   std::string Name;
@@ -715,11 +728,12 @@ const THeldRow kHeldRows[] = {
             },
             "Images"},
            // A selection needs its consumer's provider: without its consumer
-           // it is refused as a part of no consumer.
+           // it is refused, as the consumer's own error, as a part of no
+           // consumer.
            {"a consumer's selection", [](TTestProvider&, TLaDataConsumer& C) { return new TLaDataConsumerItemSelect(&C); },
             [](TAggregatedPersistentEx* p, const TPropInfo* property) {
-              EXPECT_THROW(static_cast<TLaDataConsumerItemSelect*>(p)->SetItem("A"), EInvalidCast);
-              EXPECT_THROW(property->SetStr(p, "A"), EInvalidCast);
+              ExpectRefusedAsPartOfNoConsumer([p] { static_cast<TLaDataConsumerItemSelect*>(p)->SetItem("A"); });
+              ExpectRefusedAsPartOfNoConsumer([p, property] { property->SetStr(p, "A"); });
             },
             "Item"},
        };
