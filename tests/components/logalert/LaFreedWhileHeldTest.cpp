@@ -314,6 +314,21 @@ void ExpectRefusedAsPartOfNoConsumer(const std::function<void()>& Change) {
   }
 }
 
+// A part that notes, as it goes with its owner, whether it still found the
+// owner there.
+class TOwnerProbePart : public TAggregatedPersistentEx {
+public:
+  TOwnerProbePart(TExtensibleInterfacedPersistent* Owner, std::vector<String>& Found)
+      : TAggregatedPersistentEx(Owner), FFound(Found) {}
+  ~TOwnerProbePart() override {
+    if (Owner()) FFound.push_back("owner");
+    if (Controller()) FFound.push_back("controller");
+  }
+
+private:
+  std::vector<String>& FFound;
+};
+
 struct THeldRow {
   std::string Name;
   std::function<void()> Run;
@@ -688,6 +703,50 @@ const THeldRow kHeldRows[] = {
          L.DoDrawText(r, DT_CALCRECT);
        });
        EXPECT_TRUE(s.ItemGone());
+     }},
+    // An object counts as gone from the start of its freeing: its parts,
+    // going with it after its own destructors ran, find no owner to reach.
+    {"APartFindsItsOwnerGoneFromTheStartOfItsFreeing",
+     [] {
+       const struct {
+         const char* Owner;
+         std::function<void(std::vector<String>& Found)> MakeAndFree;
+       } owners[] = {
+           {"an item deleted from its list",
+            [](std::vector<String>& Found) {
+              TTestProvider provider;
+              CreateExtension<TOwnerProbePart>(AddTestItem(provider.Root.Get(), "A"), Found);
+              Supports<ILaDataItemsEditor>(provider.Root)->DeleteAt(0);
+            }},
+           {"a list let go of by its last holder",
+            [](std::vector<String>& Found) {
+              TTestProvider provider;
+              TLaDataItemsRef list = AddTestSubList(AddTestItem(provider.Root.Get(), "A"));
+              Supports<ILaDataItemsEditor>(provider.Root)->DeleteAt(0);
+              CreateExtension<TOwnerProbePart>(dynamic_cast<TLaBaseDataItems*>(list->Implementer()), Found);
+              list.Reset();
+            }},
+           {"a context list let go of by its last holder",
+            [](std::vector<String>& Found) {
+              TTestProvider provider;
+              TInterfaceRef<ILaDataContextList> list = ContextsOf(&provider);
+              CreateExtension<TOwnerProbePart>(dynamic_cast<TLaDataContexts*>(list.Get()), Found);
+              list.Reset();
+            }},
+           {"a consumer freed by its owner",
+            [](std::vector<String>& Found) {
+              TComponent owner(nullptr);
+              auto* consumer = new TLaDataConsumer(&owner, {2});
+              CreateExtension<TOwnerProbePart>(consumer, Found);
+              delete consumer;
+            }},
+       };
+       for (const auto& owner : owners) {
+         SCOPED_TRACE(owner.Owner);
+         std::vector<String> found;
+         owner.MakeAndFree(found);
+         EXPECT_EQ(found, std::vector<String>{});
+       }
      }},
     // A part made on an object and kept by its caller, not joined to the
     // object's parts: the object may go first. Changed afterwards, directly
