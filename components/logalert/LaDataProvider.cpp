@@ -69,6 +69,20 @@ TExtensibleInterfacedPersistent::~TExtensibleInterfacedPersistent() {
   ClearExtensions();
 }
 
+void TExtensibleInterfacedPersistent::operator delete(TExtensibleInterfacedPersistent* Object,
+                                                      std::destroying_delete_t) {
+  // The memory starts at the most derived object, which may put another base
+  // before this one.
+  void* memory = dynamic_cast<void*>(Object);
+  Object->EndLife();
+  Object->~TExtensibleInterfacedPersistent();
+  ::operator delete(memory);
+}
+
+void* TExtensibleInterfacedPersistent::operator new(std::size_t Size) { return ::operator new(Size); }
+
+void TExtensibleInterfacedPersistent::operator delete(void* Memory) { ::operator delete(Memory); }
+
 int TExtensibleInterfacedPersistent::QueryInterface(const TGUID& IID, void** Obj) {
   return FindInterface(IID, Obj) ? S_OK : E_NOINTERFACE;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -90,6 +91,12 @@ class TExtensibleInterfacedPersistent : public TPersistent, public virtual IInte
 public:
   TExtensibleInterfacedPersistent() = default;
   ~TExtensibleInterfacedPersistent() override;
+  // Freeing ends the object's life before any of its destructors runs: its
+  // parts, and whatever they reach while the object's own parts go, find it
+  // gone.
+  static void operator delete(TExtensibleInterfacedPersistent* Object, std::destroying_delete_t);
+  static void* operator new(std::size_t Size);
+  static void operator delete(void* Memory);
 
   int QueryInterface(const TGUID& IID, void** Obj) override;
   int _AddRef() override;

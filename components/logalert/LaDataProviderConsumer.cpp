@@ -416,7 +416,7 @@ TInterfaceRef<ILaDataConsumer> TLaDataConsumerAggregatedObject::ConsumerIntf() c
 
 TLaDataConsumer* TLaDataConsumerAggregatedObject::ConsumerObject() const {
   auto* consumer = dynamic_cast<TLaDataConsumer*>(Owner());
-  if (!consumer) throw EInvalidCast("Invalid class typecast");
+  if (!consumer) throw ELACSDataConsumer("Invalid class typecast");
   return consumer;
 }
 

@@ -184,7 +184,8 @@ public:
 
   bool LoadedWithoutProvider() const { return FLoadedWithoutProvider; }
   TInterfaceRef<ILaDataConsumer> ConsumerIntf() const;
-  // EInvalidCast when the owner is no TLaDataConsumer.
+  // ELACSDataConsumer "Invalid class typecast" when the owner is no
+  // TLaDataConsumer (or is gone).
   TLaDataConsumer* ConsumerObject() const;
   // The sub-items of the selected item when the consumer selects one, else
   // the provider's items.

@@ -1,5 +1,7 @@
 #include "components/settings/SDCCustomControl.h"
 
+#include <vector>
+
 #include "components/settings/SDCApplication.h"
 #include "components/settings/SDCCont.h"
 #include "components/settings/SDCHitTestRoutines.h"
@@ -119,8 +121,13 @@ void TSDCCustomControl::RefreshBackground() {
   SDCBackgroundRoutines::NotifyBackControlsOf(this);
 }
 
+// A child's window procedure may free this control or another child: the
+// children there when the walk starts hear of it while they and this control
+// live.
 void TSDCCustomControl::SendToChildren(unsigned Msg) {
-  for (int i = 0; i < ControlCount(); ++i) Controls(i)->Perform(Msg);
+  std::vector<TControl*> children;
+  for (int i = 0; i < ControlCount(); ++i) children.push_back(Controls(i));
+  ForEachLiving(children, [Msg](TControl* Child) { Child->Perform(Msg); }, this);
 }
 
 void TSDCCustomControl::ThemeChanged() {

@@ -172,7 +172,7 @@ protected:
   bool RedrawAllowed() const { return FRedrawAllowed; }
   void SetRedrawAllowed(bool Value) { FRedrawAllowed = Value; }
   bool IsDesigning() const { return ComponentState().Contains(TComponentStateFlag::csDesigning); }
-  // Sends Msg to every child control.
+  // Sends Msg to every child control while it and this control live.
   void SendToChildren(unsigned Msg);
 
   void Paint() override;

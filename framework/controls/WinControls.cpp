@@ -61,12 +61,14 @@ HWND TWinControl::Handle() {
 
 // The parent's window made (and this one with it, as its child) reaches
 // window procedures put in front of theirs, which may free this control or
-// any holder.
+// any holder. A holder being freed makes no window (an MDI child has left
+// its frame, window and all, by then): nor does anything inside it, which
+// answers none as its holder does.
 void TWinControl::HandleNeeded() {
   if (HandleAllocated()) return;
   const TLiveGuard alive(this);
   if (Parent()) Parent()->HandleNeeded();
-  if (alive && !HandleAllocated()) CreateHandle();
+  if (alive && !HandleAllocated() && (!Parent() || Parent()->HandleAllocated())) CreateHandle();
 }
 
 void TWinControl::CreateHandle() {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -299,6 +300,33 @@ struct TViewScene {
     for (int i = 0; i < View->EntryCount(); ++i) ids.push_back(View->EntryID(i));
     return ids;
   }
+};
+
+// The consumer's own error, as a cast of what is no consumer.
+void ExpectRefusedAsPartOfNoConsumer(const std::function<void()>& Change) {
+  try {
+    Change();
+    ADD_FAILURE() << "accepted";
+  } catch (const ELACSDataConsumer& E) {
+    EXPECT_EQ(E.Message(), "Invalid class typecast");
+  } catch (const Exception& E) {
+    ADD_FAILURE() << typeid(E).name() << ": " << E.Message();
+  }
+}
+
+// A part that notes, as it goes with its owner, whether it still found the
+// owner there.
+class TOwnerProbePart : public TAggregatedPersistentEx {
+public:
+  TOwnerProbePart(TExtensibleInterfacedPersistent* Owner, std::vector<String>& Found)
+      : TAggregatedPersistentEx(Owner), FFound(Found) {}
+  ~TOwnerProbePart() override {
+    if (Owner()) FFound.push_back("owner");
+    if (Controller()) FFound.push_back("controller");
+  }
+
+private:
+  std::vector<String>& FFound;
 };
 
 struct THeldRow {
@@ -676,6 +704,50 @@ const THeldRow kHeldRows[] = {
        });
        EXPECT_TRUE(s.ItemGone());
      }},
+    // An object counts as gone from the start of its freeing: its parts,
+    // going with it after its own destructors ran, find no owner to reach.
+    {"APartFindsItsOwnerGoneFromTheStartOfItsFreeing",
+     [] {
+       const struct {
+         const char* Owner;
+         std::function<void(std::vector<String>& Found)> MakeAndFree;
+       } owners[] = {
+           {"an item deleted from its list",
+            [](std::vector<String>& Found) {
+              TTestProvider provider;
+              CreateExtension<TOwnerProbePart>(AddTestItem(provider.Root.Get(), "A"), Found);
+              Supports<ILaDataItemsEditor>(provider.Root)->DeleteAt(0);
+            }},
+           {"a list let go of by its last holder",
+            [](std::vector<String>& Found) {
+              TTestProvider provider;
+              TLaDataItemsRef list = AddTestSubList(AddTestItem(provider.Root.Get(), "A"));
+              Supports<ILaDataItemsEditor>(provider.Root)->DeleteAt(0);
+              CreateExtension<TOwnerProbePart>(dynamic_cast<TLaBaseDataItems*>(list->Implementer()), Found);
+              list.Reset();
+            }},
+           {"a context list let go of by its last holder",
+            [](std::vector<String>& Found) {
+              TTestProvider provider;
+              TInterfaceRef<ILaDataContextList> list = ContextsOf(&provider);
+              CreateExtension<TOwnerProbePart>(dynamic_cast<TLaDataContexts*>(list.Get()), Found);
+              list.Reset();
+            }},
+           {"a consumer freed by its owner",
+            [](std::vector<String>& Found) {
+              TComponent owner(nullptr);
+              auto* consumer = new TLaDataConsumer(&owner, {2});
+              CreateExtension<TOwnerProbePart>(consumer, Found);
+              delete consumer;
+            }},
+       };
+       for (const auto& owner : owners) {
+         SCOPED_TRACE(owner.Owner);
+         std::vector<String> found;
+         owner.MakeAndFree(found);
+         EXPECT_EQ(found, std::vector<String>{});
+       }
+     }},
     // A part made on an object and kept by its caller, not joined to the
     // object's parts: the object may go first. Changed afterwards, directly
     // or through its published property as a form stream gives it a value,
@@ -715,11 +787,12 @@ const THeldRow kHeldRows[] = {
             },
             "Images"},
            // A selection needs its consumer's provider: without its consumer
-           // it is refused as a part of no consumer.
+           // it is refused, as the consumer's own error, as a part of no
+           // consumer.
            {"a consumer's selection", [](TTestProvider&, TLaDataConsumer& C) { return new TLaDataConsumerItemSelect(&C); },
             [](TAggregatedPersistentEx* p, const TPropInfo* property) {
-              EXPECT_THROW(static_cast<TLaDataConsumerItemSelect*>(p)->SetItem("A"), EInvalidCast);
-              EXPECT_THROW(property->SetStr(p, "A"), EInvalidCast);
+              ExpectRefusedAsPartOfNoConsumer([p] { static_cast<TLaDataConsumerItemSelect*>(p)->SetItem("A"); });
+              ExpectRefusedAsPartOfNoConsumer([p, property] { property->SetStr(p, "A"); });
             },
             "Item"},
        };

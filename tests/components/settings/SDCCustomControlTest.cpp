@@ -158,3 +158,63 @@ TEST_F(SDCCustomControl, ExitFiresAfterClearingMouseAbove) {
   EXPECT_EQ(entered, 1);
   EXPECT_EQ(exited, 1);
 }
+
+namespace {
+
+// A control with two child controls; the first one, told of a change the
+// control passes on to its children, frees the control or the other child.
+struct TPassedOnScene {
+  TForm Form{nullptr};
+  TProbeControl* Control = new TProbeControl(&Form);
+  TCustomControl* First = new TCustomControl(&Form);
+  TCustomControl* Second = new TCustomControl(&Form);
+  int SecondTold = 0;
+  TPassedOnScene() {
+    Control->SetParent(&Form);
+    Control->SetBounds(0, 0, 100, 40);
+    for (TCustomControl* child : {First, Second}) child->SetParent(Control);
+    Second->WindowProc = [this, own = Second->WindowProc](TMessage& Message) {
+      if (Message.Msg == CM_SDCTHEMECHANGED || Message.Msg == CM_SDCREFRESHBACKGROUND) ++SecondTold;
+      own(Message);
+    };
+  }
+  void FreeOnNotice(TObject* Victim) {
+    First->WindowProc = [Victim, own = First->WindowProc](TMessage& Message) {
+      if (Message.Msg == CM_SDCTHEMECHANGED || Message.Msg == CM_SDCREFRESHBACKGROUND) delete Victim;
+      else own(Message);
+    };
+  }
+};
+
+}  // namespace
+
+// What the control passes on to its children (a theme change, a changed
+// background) reaches their window procedures, which may free the control or
+// another child: the rest of the children hear of it while they and the
+// control live.
+TEST_F(SDCCustomControl, AChildToldOfAChangeMayFreeTheControlOrAnotherChild) {
+  const struct {
+    const char* Change;
+    void (*Make)(TProbeControl* Control);
+  } changes[] = {
+      {"the theme switch", [](TProbeControl* C) { C->SetCtlXP(!C->CtlXP()); }},
+      {"a resize, window-transparent",
+       [](TProbeControl* C) {
+         C->SetTransparent(true);
+         C->SetTransparencyMode(1);
+         C->SetBounds(0, 0, 120, 50);
+       }},
+  };
+  for (const auto& change : changes) {
+    for (const bool freeControl : {true, false}) {
+      SCOPED_TRACE(std::string(change.Change) + (freeControl ? ", the control freed" : ", the other child freed"));
+      TPassedOnScene s;
+      const TLiveGuard controlAlive(s.Control), secondAlive(s.Second);
+      s.FreeOnNotice(freeControl ? static_cast<TObject*>(s.Control) : s.Second);
+      change.Make(s.Control);
+      EXPECT_FALSE(secondAlive) << "the first child was told";
+      EXPECT_EQ(s.SecondTold, 0);
+      EXPECT_NE(bool(controlAlive), freeControl);
+    }
+  }
+}

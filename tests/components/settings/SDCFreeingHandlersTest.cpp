@@ -7,8 +7,10 @@
 #include "components/settings/SDCButton.h"
 #include "components/settings/SDCCheckBox.h"
 #include "components/settings/SDCClasses.h"
+#include "components/settings/SDCCustomControl.h"
 #include "components/settings/SDCRadioButton.h"
 #include "components/settings/SDCTaskDialogControls.h"
+#include "framework/controls/GuiTest.h"
 #include "support/ComponentLinks.h"
 #include "support/FreeingHandlers.h"
 
@@ -19,6 +21,35 @@ using testing_support::TFreeingCase;
 
 void Caption(TControl* Control) { Control->SetCaption("&Pick"); }
 
+// The base of the set's controls, flat and a tab stop, so that the focus
+// and the pointer coming and going draw its frames.
+void FlatTabStop(TControl* Control) {
+  auto* control = dynamic_cast<TSDCCustomControl*>(Control);
+  control->SetFlat(true);
+  control->SetTabStop(true);
+}
+
+// The focus comes to the control and leaves it by Tab, and the pointer
+// passes over it, the notices each posts handled in turn.
+std::vector<testing_support::TFreeingInput> FocusAndPointerInputs() {
+  return {{"the focus coming and going",
+           [](TControl* Control) {
+             const TLiveGuard alive(Control);
+             dynamic_cast<TWinControl*>(Control)->SetFocus();
+             GuiTest::ProcessEvents();
+             if (alive) GuiTest::PressKey(VK_TAB);
+             GuiTest::ProcessEvents();
+           }},
+          {"the pointer passing over it", [](TControl* Control) {
+             const TLiveGuard alive(Control);
+             GuiTest::MouseMove(Control, {Control->Width() / 2, Control->Height() / 2});
+             GuiTest::ProcessEvents();
+             if (alive) GuiTest::MouseMove(Control, {Control->Width() + 300, Control->Height() + 80});
+             GuiTest::MouseLeaveAll();
+             GuiTest::ProcessEvents();
+           }}};
+}
+
 std::vector<TFreeingCase> SettingsFreeingCases() {
   const auto change = Handler("OnChange", &TSDCButtonControl::OnChange);
   return {
@@ -26,6 +57,13 @@ std::vector<TFreeingCase> SettingsFreeingCases() {
       {TSDCCheckBox::StaticClass(), {change}, Caption},
       {TSDCRadioButton::StaticClass(), {}, Caption},
       {TSDCProgressBar::StaticClass()},
+      // The base class, not registered: made directly.
+      {nullptr,
+       {Handler("OnMouseEnter", &TSDCCustomControl::OnMouseEnter), Handler("OnMouseExit", &TSDCCustomControl::OnMouseExit),
+        Handler("OnFocusGained", &TSDCCustomControl::OnFocusGained),
+        Handler("OnFocusLost", &TSDCCustomControl::OnFocusLost)},
+       FlatTabStop, [] { return static_cast<TControl*>(new TSDCCustomControl(nullptr)); }, {},
+       FocusAndPointerInputs()},
       // Made only by the task dialog, so not registered; made directly.
       {nullptr, {}, Caption, [] { return static_cast<TControl*>(new TSDCCommandLinkButton(nullptr)); }},
       {nullptr, {change}, Caption, [] { return static_cast<TControl*>(new TSDCCollapseButton(nullptr)); }},

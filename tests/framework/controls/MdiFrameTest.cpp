@@ -335,6 +335,55 @@ TEST_P(MaximisedChildFreed, TheFrameHearsOnceOfWhatIsMaximisedAfterIt) {
   EXPECT_EQ(frame->ActiveMDIChild() != nullptr, GetParam().AnotherChild);
 }
 
+// However a child goes, it has left its frame, window and all, before its
+// OnDestroy: a handler there that asks for its window, or for the window of
+// a control on it, is told there is none; no window is made for either
+// outside the frame, and nothing is raised out of the child's freeing.
+struct ChildAskedForItsWindowRow {
+  const char* Name;
+  void (*Free)(TChildForm* Child, TForm*& Frame);
+};
+
+struct ChildAskedForItsWindowAsItGoes : MdiFixture, testing::WithParamInterface<ChildAskedForItsWindowRow> {};
+
+const ChildAskedForItsWindowRow kChildAskedForItsWindowRows[] = {
+    {"Deleted", [](TChildForm* Child, TForm*&) { delete Child; }},
+    {"ClosedToBeFreed",
+     [](TChildForm* Child, TForm*&) {
+       Child->OnClose = [](TObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+       Child->Close();
+       GuiTest::ProcessEvents();
+     }},
+    {"Released",
+     [](TChildForm* Child, TForm*&) {
+       Child->Release();
+       GuiTest::ProcessEvents();
+     }},
+    {"FreedWithTheFrame", [](TChildForm*, TForm*& Frame) { delete std::exchange(Frame, nullptr); }},
+};
+
+TEST_P(ChildAskedForItsWindowAsItGoes, IsToldItHasNone) {
+  NewChild("Other");
+  TChildForm* going = NewChild("Going");
+  std::vector<String> asked;
+  auto* field = new TCustomControl(going);
+  field->SetParent(going);
+  going->OnDestroy = [&asked, going, field](TObject*) {
+    for (TWinControl* control : {static_cast<TWinControl*>(going), static_cast<TWinControl*>(field)}) {
+      const HWND handle = control->Handle();
+      asked.push_back(handle ? "a window" : "none");
+      if (control->HandleAllocated()) asked.push_back("a window made");
+    }
+  };
+  const TLiveGuard alive(going);
+  GetParam().Free(going, frame);
+  ASSERT_FALSE(alive);
+  EXPECT_EQ(asked, (std::vector<String>{"none", "none"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ChildAskedForItsWindowAsItGoes, testing::ValuesIn(kChildAskedForItsWindowRows),
+                         [](const testing::TestParamInfo<ChildAskedForItsWindowRow>& Row) { return Row.param.Name; });
+
 INSTANTIATE_TEST_SUITE_P(Ways, MaximisedChildFreed, testing::ValuesIn(kMaximisedChildFreedRows),
                          [](const testing::TestParamInfo<MaximisedChildFreedRow>& Row) { return Row.param.Name; });
 
