@@ -576,8 +576,13 @@ TBitmap* KindGlyph(TBitBtnKind Kind) {
 }  // namespace
 
 TEcBitBtn::TEcBitBtn(TComponent* AOwner)
-    : TEcButton(AOwner), FGlyph(std::make_unique<TBitmap>()), FImageChangeLink(std::make_unique<TChangeLink>()) {
-  FGlyph->OnChange = [this](TObject* Sender) { GlyphChanged(Sender); };
+    : TEcButton(AOwner),
+      FGlyph([this] {
+        auto* part = new TBitmap();
+        part->OnChange = [this](TObject* Sender) { GlyphChanged(Sender); };
+        return part;
+      }),
+      FImageChangeLink(std::make_unique<TChangeLink>()) {
   FImageChangeLink->OnChange = [this](TObject*) { Update(); };
 }
 
@@ -728,7 +733,7 @@ void TEcBitBtn::DrawGlyphBitmap(const TRect& R) {
   const TRect glyph = Rect(0, 0, size.cx, size.cy);
   TBitmap composed(size.cx, size.cy);
   composed.Canvas()->CopyRect(glyph, Canvas(), R);
-  PaintTransparentBitmap(composed.Canvas(), FGlyph.get(), glyph, FGlyph->TransparentColor(),
+  PaintTransparentBitmap(composed.Canvas(), FGlyph.Get(), glyph, FGlyph->TransparentColor(),
                          Bounds(cell * size.cx, 0, size.cx, size.cy));
   Canvas()->Draw(R.Left, R.Top, &composed);
 }

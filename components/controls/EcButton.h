@@ -13,6 +13,7 @@
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Controls.h"
 #include "framework/controls/Forms.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/graphics/ImgList.h"
 
 // The two shades of a hot-track colour: the actual colour and a light tint
@@ -240,7 +241,7 @@ public:
 
   int DisabledIndex() const { return FDisabledIndex; }
   virtual void SetDisabledIndex(int Value) { Invalidates(FDisabledIndex, Value); }
-  TBitmap* Glyph() const { return FGlyph.get(); }
+  TBitmap* Glyph() const { return FGlyph.Get(); }
   virtual void SetGlyph(const TBitmap* Value);
   int ImageIndex() const { return FImageIndex; }
   virtual void SetImageIndex(int Value) { Invalidates(FImageIndex, Value); }
@@ -283,7 +284,7 @@ private:
   bool IsCustomKind() const { return GetKind() == bkCustom; }
   bool IsCaptionStored() const { return Caption() != KindCaption(GetKind()); }
 
-  std::unique_ptr<TBitmap> FGlyph;
+  TSolePart<TBitmap> FGlyph;
   std::unique_ptr<TChangeLink> FImageChangeLink;
   TWeakRef<TCustomImageList> FImages;
   int FDisabledIndex = -1;

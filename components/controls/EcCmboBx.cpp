@@ -25,15 +25,18 @@ String ReplaceRange(const String& Text, int Start, int End, const String& By) {
 }  // namespace
 
 TEcCustomComboBox::TEcCustomComboBox(TComponent* AOwner)
-    : TEcFramed<TCustomComboBox>(AOwner), FSearchTimer(std::make_unique<TTimer>(nullptr)) {
+    : TEcFramed<TCustomComboBox>(AOwner), FSearchTimer([this] {
+        auto* part = new TTimer(nullptr);
+        part->SetEnabled(false);
+        part->SetInterval(EcSearchInterval());
+        part->SetOnTimer([this](TObject*) { SearchReset(); });
+        return part;
+      }) {
   TControlStyle style = ControlStyle();
   style.Exclude(TControlStyleFlag::csSetCaption);
   SetControlStyle(style);
   // The combo box completes typed text itself.
   TCustomComboBox::SetAutoComplete(false);
-  FSearchTimer->SetEnabled(false);
-  FSearchTimer->SetInterval(EcSearchInterval());
-  FSearchTimer->SetOnTimer([this](TObject*) { SearchReset(); });
 }
 
 TEcCustomComboBox::~TEcCustomComboBox() = default;
@@ -144,7 +147,7 @@ void TEcCustomComboBox::ListChar(TMessage& Message) {
     const TLiveGuard alive(this);
     const TLiveFlag searching(this, FSearching);
     SelectTypedItem(search + CharToUtf8(key), Message);
-    if (alive) RestartSearchTimer(FSearchTimer.get());
+    if (alive) RestartSearchTimer(FSearchTimer.Get());
   } else {
     TEcFramed<TCustomComboBox>::WndProc(Message);
   }
@@ -472,9 +475,12 @@ void TEcCustomComboBox::PaintOverlay(TCanvas* Canvas) {
 // ---------------------------------------------------------------------------
 // Item values
 
-TEcComboBox::TEcComboBox(TComponent* AOwner) : TEcCustomComboBox(AOwner), FValues(std::make_unique<TStringList>()) {
-  FValues->OnChange = [this](TObject*) { ValuesChanged(); };
-}
+TEcComboBox::TEcComboBox(TComponent* AOwner)
+    : TEcCustomComboBox(AOwner), FValues([this] {
+        auto* part = new TStringList();
+        part->OnChange = [this](TObject*) { ValuesChanged(); };
+        return part;
+      }) {}
 
 TEcComboBox::~TEcComboBox() = default;
 

@@ -12,6 +12,7 @@
 #include "components/controls/EcFraming.h"
 #include "components/controls/EcLstBox.h"
 #include "framework/controls/StdCombo.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/Timers.h"
 
 using TEcDeleteItemEvent = std::function<void(TObject* Sender, void* Item)>;
@@ -45,7 +46,7 @@ public:
   int DropDownWidth() const { return FDropDownWidth; }
   virtual void SetDropDownWidth(int Value);
   const String& SearchText() const { return FSearchText; }
-  TTimer* SearchTimer() const { return FSearchTimer.get(); }
+  TTimer* SearchTimer() const { return FSearchTimer.Get(); }
 
   // The first item equal to the text, without regard to case; -1 when none.
   virtual int IndexOf(const String& Text) const { return FindStringExact(Text); }
@@ -115,7 +116,7 @@ private:
   bool FSearching = false;
   bool FInternalText = false;
   bool FEscaped = false;
-  std::unique_ptr<TTimer> FSearchTimer;
+  TSolePart<TTimer> FSearchTimer;
 };
 
 class TEcComboBox : public TEcCustomComboBox {
@@ -126,7 +127,7 @@ public:
   ~TEcComboBox() override;
 
   // A value for each item, by index; an empty entry stands for the item's text.
-  TStrings* Values() const { return FValues.get(); }
+  TStrings* Values() const { return FValues.Get(); }
   virtual void SetValues(const TStrings* Value) { FValues->Assign(Value); }
   // The selected item's value; setting it selects the first item of that value.
   virtual String GetValue() const;
@@ -143,7 +144,7 @@ protected:
 private:
   void ValuesChanged();
 
-  std::unique_ptr<TStringList> FValues;
+  TSolePart<TStringList> FValues;
   String FValue;
   bool FForcing = false;
   bool FInSetValue = false;

@@ -28,11 +28,14 @@ int SpinPart(TEcControlButtonStyle Style) {
 }  // namespace
 
 TEcControlButton::TEcControlButton(TComponent* AOwner)
-    : TGraphicControl(AOwner), FGlyph(std::make_unique<TBitmap>()) {
+    : TGraphicControl(AOwner), FGlyph([this] {
+        auto* part = new TBitmap();
+        part->OnChange = [this](TObject*) { GlyphChanged(); };
+        return part;
+      }) {
   SetControlStyle(TControlStyle{TControlStyleFlag::csCaptureMouse});
   SetBounds(Left(), Top(), 17, 21);
   SetColor(clBtnFace);
-  FGlyph->OnChange = [this](TObject*) { GlyphChanged(); };
 }
 
 TEcControlButton::~TEcControlButton() = default;
@@ -143,7 +146,7 @@ void TEcControlButton::DrawGlyph(const TRect& R) {
   const TPoint size = GetGlyphSize();
   const int cell = !Enabled() && FNumGlyphs >= 2 ? 1 : 0;
   const TRect source = Bounds(cell * size.X, 0, size.X, size.Y);
-  PaintTransparentBitmap(Canvas(), FGlyph.get(), R, FGlyph->TransparentColor(), source);
+  PaintTransparentBitmap(Canvas(), FGlyph.Get(), R, FGlyph->TransparentColor(), source);
 }
 
 void TEcControlButton::Paint() {
@@ -171,9 +174,12 @@ void TEcControlButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     FDragging = true;
   }
   if (!FRepeatClicks) return;
-  if (!FRepeatTimer) {
-    FRepeatTimer = std::make_unique<TTimer>(nullptr);
-    FRepeatTimer->SetOnTimer([this](TObject*) { RepeatTick(); });
+  if (!FRepeatTimer.Held()) {
+    FRepeatTimer.MakeWith([this] {
+      auto* timer = new TTimer(nullptr);
+      timer->SetOnTimer([this](TObject*) { RepeatTick(); });
+      return timer;
+    });
   }
   FRepeatTimer->SetEnabled(false);
   FRepeatTimer->SetInterval(FInitialDelay);
@@ -196,7 +202,7 @@ void TEcControlButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
   const TLiveGuard alive(this);
   TGraphicControl::MouseUp(Button, Shift, X, Y);
   if (!alive) return;
-  if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
+  if (FRepeatTimer.Held()) FRepeatTimer->SetEnabled(false);
   if (!FDragging) return;
   FDragging = false;
   FDown = false;

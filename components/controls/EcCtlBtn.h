@@ -8,6 +8,7 @@
 
 #include "components/controls/EcCommon.h"
 #include "framework/controls/Controls.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/Timers.h"
 #include "framework/graphics/Bitmaps.h"
 
@@ -30,7 +31,7 @@ public:
   void SetRepeatClicks(bool Value) { FRepeatClicks = Value; }
   bool Flat() const { return FFlat; }
   virtual void SetFlat(bool Value);
-  TBitmap* Glyph() const { return FGlyph.get(); }
+  TBitmap* Glyph() const { return FGlyph.Get(); }
   virtual void SetGlyph(const TBitmap* Value);
   // How many cells of equal width the glyph holds (1 to 4): the second is
   // shown while the button is disabled.
@@ -41,7 +42,7 @@ public:
 
   bool Down() const { return FDown; }
   // The timer that repeats the click; null until the first press that repeats.
-  TTimer* RepeatTimer() const { return FRepeatTimer.get(); }
+  TTimer* RepeatTimer() const { return FRepeatTimer.Get(); }
 
 protected:
   // Each paints the button's face into R and leaves R as the room inside it.
@@ -73,13 +74,13 @@ private:
   unsigned FInitialDelay = 400;
   bool FRepeatClicks = false;
   bool FFlat = false;
-  std::unique_ptr<TBitmap> FGlyph;
+  TSolePart<TBitmap> FGlyph;
   int FNumGlyphs = 1;
   TEcControlButtonStyle FStyle = cbsNone;
   bool FDown = false;
   bool FDragging = false;
   bool FMouseOver = false;
-  std::unique_ptr<TTimer> FRepeatTimer;
+  TSolePart<TTimer> FRepeatTimer;
 };
 
 const TEnumNames& ControlButtonStyleNames();

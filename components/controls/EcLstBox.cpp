@@ -32,24 +32,31 @@ constexpr unsigned kTextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 }  // namespace
 
 TEcCustomListBox::TEcCustomListBox(TComponent* AOwner)
-    : TEcFramed<TCustomListBox>(AOwner), FSearchTimer(std::make_unique<TTimer>(nullptr)),
-      FGroupFont(std::make_unique<TFont>()) {
+    : TEcFramed<TCustomListBox>(AOwner),
+      FSearchTimer([this] {
+        auto* part = new TTimer(nullptr);
+        part->SetEnabled(false);
+        part->SetInterval(EcSearchInterval());
+        part->SetOnTimer([this](TObject*) { SearchReset(); });
+        return part;
+      }),
+      FGroupFont([this] {
+        auto* part = new TFont();
+        part->Assign(Font());
+        TFontStyles bold = part->Style();
+        bold.Include(fsBold);
+        part->SetStyle(bold);
+        part->SetColor(clHighlight);
+        part->OnChange = [this](TObject*) {
+          FGroupFontChanged = true;
+          GroupFontChanged();
+          Invalidate();
+        };
+        return part;
+      }) {
   TControlStyle style = ControlStyle();
   style.Exclude(TControlStyleFlag::csOpaque);
   SetControlStyle(style);
-  FSearchTimer->SetEnabled(false);
-  FSearchTimer->SetInterval(EcSearchInterval());
-  FSearchTimer->SetOnTimer([this](TObject*) { SearchReset(); });
-  FGroupFont->Assign(Font());
-  TFontStyles bold = FGroupFont->Style();
-  bold.Include(fsBold);
-  FGroupFont->SetStyle(bold);
-  FGroupFont->SetColor(clHighlight);
-  FGroupFont->OnChange = [this](TObject*) {
-    FGroupFontChanged = true;
-    GroupFontChanged();
-    Invalidate();
-  };
 }
 
 TEcCustomListBox::~TEcCustomListBox() = default;
@@ -169,7 +176,7 @@ void TEcCustomListBox::WMChar(TMessage& Message) {
   } else if (key >= 32 && key != 127 && (key != U' ' || !MultiSelect() || ExtendedSelect())) {
     const TLiveFlag matching(this, FMatchRunning);
     MatchStep(search + CharToUtf8(key), Message);
-    if (alive) RestartSearchTimer(FSearchTimer.get());
+    if (alive) RestartSearchTimer(FSearchTimer.Get());
   }
 }
 
@@ -244,7 +251,7 @@ void TEcCustomListBox::DefaultDrawItem(int Index, const TRect& Rect, TOwnerDrawS
 // fading into the list's towards the right.
 void TEcCustomListBox::DrawGroupItem(int Index, const TRect& Rect, TOwnerDrawState State) {
   TCanvas* canvas = Canvas();
-  canvas->Font()->Assign(FGroupFont.get());
+  canvas->Font()->Assign(FGroupFont.Get());
   const bool themed = ThemeServices()->ThemesEnabled();
   TColor textColor = themed ? GetThemeElementColor(5) : FGroupFont->Color();
   const TColor fill = themed ? GetThemeElementColor(4) : FGroupColor;

@@ -10,6 +10,7 @@
 #include "components/controls/EcFraming.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/StdLists.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/Timers.h"
 
 // How long a search waits for the next typed character, in milliseconds:
@@ -39,11 +40,11 @@ public:
   void SetIncrementalSearch(bool Value) { FIncrementalSearch = Value; }
   // What has been typed since the last pause.
   const String& SearchText() const { return FSearchText; }
-  TTimer* SearchTimer() const { return FSearchTimer.get(); }
+  TTimer* SearchTimer() const { return FSearchTimer.Get(); }
 
   TColor GroupColor() const { return FGroupColor; }
   virtual void SetGroupColor(TColor Value);
-  TFont* GroupFont() const { return FGroupFont.get(); }
+  TFont* GroupFont() const { return FGroupFont.Get(); }
   virtual void SetGroupFont(const TFont* Value) { FGroupFont->Assign(Value); }
   // Items that begin with it are group headings (case matters).
   const String& GroupPrefix() const { return FGroupPrefix; }
@@ -123,9 +124,9 @@ private:
   bool FIncrementalSearch = true;
   String FSearchText;
   bool FMatchRunning = false;
-  std::unique_ptr<TTimer> FSearchTimer;
+  TSolePart<TTimer> FSearchTimer;
   TColor FGroupColor = clInactiveCaptionText;
-  std::unique_ptr<TFont> FGroupFont;
+  TSolePart<TFont> FGroupFont;
   bool FGroupFontChanged = false;
   String FGroupPrefix = "//";
   bool FShowGroups = false;

@@ -24,8 +24,13 @@ void FillBitmap(TBitmap* Bitmap, TColor Color) {
 // TEcCustomGlyphButton
 
 TEcCustomGlyphButton::TEcCustomGlyphButton(TComponent* AOwner)
-    : TEcCustomButton(AOwner), FCustomGlyphs(std::make_unique<TBitmap>()), FBackground(std::make_unique<TBitmap>()) {
-  FCustomGlyphs->OnChange = [this](TObject* Sender) { CustomGlyphsChange(Sender); };
+    : TEcCustomButton(AOwner),
+      FCustomGlyphs([this] {
+        auto* part = new TBitmap();
+        part->OnChange = [this](TObject* Sender) { CustomGlyphsChange(Sender); };
+        return part;
+      }),
+      FBackground(std::make_unique<TBitmap>()) {
   FControlStyle.Include(TControlStyleFlag::csSetCaption);
   FControlStyle.Include(TControlStyleFlag::csReplicatable);
 }

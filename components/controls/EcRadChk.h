@@ -10,6 +10,7 @@
 #include "components/controls/EcFrameController.h"
 #include "framework/controls/ActnList.h"
 #include "framework/controls/StdCtrls.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/graphics/Bitmaps.h"
 
 class TEcCustomGlyphButton : public TEcCustomButton, public IEcFrameControlled, public IEcFrameControllerTarget {
@@ -21,7 +22,7 @@ public:
 
   TAlignment Alignment() const { return FAlignment; }
   virtual void SetAlignment(TAlignment Value) { Invalidates(FAlignment, Value); }
-  TBitmap* CustomGlyphs() const { return FCustomGlyphs.get(); }
+  TBitmap* CustomGlyphs() const { return FCustomGlyphs.Get(); }
   virtual void SetCustomGlyphs(const TBitmap* Value) { FCustomGlyphs->Assign(Value); }
   TColor DisabledColor() const { return FDisabledColor; }
   virtual void SetDisabledColor(TColor Value) { Invalidates(FDisabledColor, Value); }
@@ -95,7 +96,7 @@ private:
   void PaintFocusFrame(TCanvas* Canvas, TRect R);
 
   TAlignment FAlignment = TAlignment::taRightJustify;
-  std::unique_ptr<TBitmap> FCustomGlyphs;
+  TSolePart<TBitmap> FCustomGlyphs;
   std::unique_ptr<TBitmap> FBackground;
   bool FBackgroundDirty = true;
   TColor FDisabledColor = clBtnFace;

@@ -69,22 +69,31 @@ void TEcGroupCheck::KeyDown(int& Key, TShiftState Shift) {
 
 TEcCustomCheckGroup::TEcCustomCheckGroup(TComponent* AOwner)
     : TEcCustomGroupBox(AOwner),
-      FItemFont(std::make_unique<TFont>()),
-      FItems(std::make_unique<TStringList>()),
-      FCustomGlyphs(std::make_unique<TBitmap>()) {
+      FItemFont([this] {
+        auto* part = new TFont();
+        part->SetName("MS Sans Serif");
+        part->SetSize(8);
+        part->OnChange = [this](TObject* Sender) { ItemFontChange(Sender); };
+        return part;
+      }),
+      FItems([this] {
+        auto* part = new TStringList();
+        part->OnChange = [this](TObject*) {
+          if (!FReading) ItemsChanged();
+        };
+        return part;
+      }),
+      FCustomGlyphs([this] {
+        auto* part = new TBitmap();
+        part->OnChange = [this](TObject*) {
+          FUseCustomGlyphs = !FCustomGlyphs->Empty();
+          ApplyGlyphSize();
+          RearrangeChecks();
+        };
+        return part;
+      }) {
   FControlStyle.Exclude(TControlStyleFlag::csReplicatable);
-  FItemFont->SetName("MS Sans Serif");
-  FItemFont->SetSize(8);
-  FItemFont->OnChange = [this](TObject* Sender) { ItemFontChange(Sender); };
-  FItems->OnChange = [this](TObject*) {
-    if (!FReading) ItemsChanged();
-  };
   FPendingStates.SetDuplicates(TDuplicates::dupAccept);
-  FCustomGlyphs->OnChange = [this](TObject*) {
-    FUseCustomGlyphs = !FCustomGlyphs->Empty();
-    ApplyGlyphSize();
-    RearrangeChecks();
-  };
 }
 
 TEcCustomCheckGroup::~TEcCustomCheckGroup() {
@@ -106,7 +115,7 @@ void TEcCustomCheckGroup::SetColumns(int Value) {
 }
 
 void TEcCustomCheckGroup::SetItemFont(const TFont* Value) {
-  if (Value != FItemFont.get()) FItemFont->Assign(Value);
+  if (Value != FItemFont.Get()) FItemFont->Assign(Value);
 }
 
 void TEcCustomCheckGroup::SetUseCustomGlyphs(bool Value) {
@@ -187,7 +196,7 @@ void TEcCustomCheckGroup::ItemsChanged() {
 
 std::vector<int> TEcCustomCheckGroup::MeasureColumns(int Rows) const {
   TCanvas* canvas = MeasureCanvas();
-  canvas->Font()->Assign(FItemFont.get());
+  canvas->Font()->Assign(FItemFont.Get());
   std::vector<int> widths(static_cast<std::size_t>(FColumns), 0);
   const std::vector<TEcGroupCheck*> checks = FChecks.Living();
   for (std::size_t i = 0; i < checks.size(); ++i) {
@@ -235,24 +244,17 @@ void TEcCustomCheckGroup::ArrangeChecks() {
 
 // Each setting may reach the item's handlers, which may free it or the group.
 void TEcCustomCheckGroup::StyleItem(TEcGroupCheck* Item) {
-  StepsWhileAlive({this, Item}, {[&] { Item->SetVisible(true); },
-                                 [&] { Item->SetFont(FItemFont.get()); },
-                                 [&] { Item->SetTextHighlightColor(FTextHighlightColor); },
-                                 [&] { Item->SetTextShadowColor(FTextShadowColor); },
-                                 [&] { Item->SetTextShadowDepth(FTextShadowDepth); },
-                                 [&] { Item->SetLightTextStyle(FLightTextStyle); },
-                                 [&] { Item->SetTextStyle(FTextStyle); },
-                                 [&] { Item->SetTransparent(Transparent()); },
-                                 [&] { Item->SetWinMaskColor(FWinMaskColor); },
-                                 [&] { Item->SetTransparentColor(FTransparentColor); },
-                                 [&] { Item->SetCustomGlyphs(FCustomGlyphs.get()); },
-                                 [&] { Item->SetUseCustomGlyphs(FUseCustomGlyphs); },
-                                 [&] { Item->SetFrameColor(FItemFrameColor); },
-                                 [&] { Item->SetHotTrack(FItemHotTrack); },
-                                 [&] { Item->SetHighlightColor(FItemHighlightColor); },
-                                 [&] { Item->SetHotTrackColor(FItemHotTrackColor); },
-                                 [&] { Item->SetHotTrackColorType(FItemHotTrackColorType); },
-                                 [&] { Item->SetAllowGrayed(FAllowGrayed); }});
+  StepsWhileAlive(
+      {this, Item},
+      {[&] { Item->SetVisible(true); }, [&] { Item->SetFont(FItemFont.Get()); },
+       [&] { Item->SetTextHighlightColor(FTextHighlightColor); }, [&] { Item->SetTextShadowColor(FTextShadowColor); },
+       [&] { Item->SetTextShadowDepth(FTextShadowDepth); }, [&] { Item->SetLightTextStyle(FLightTextStyle); },
+       [&] { Item->SetTextStyle(FTextStyle); }, [&] { Item->SetTransparent(Transparent()); },
+       [&] { Item->SetWinMaskColor(FWinMaskColor); }, [&] { Item->SetTransparentColor(FTransparentColor); },
+       [&] { Item->SetCustomGlyphs(FCustomGlyphs.Get()); }, [&] { Item->SetUseCustomGlyphs(FUseCustomGlyphs); },
+       [&] { Item->SetFrameColor(FItemFrameColor); }, [&] { Item->SetHotTrack(FItemHotTrack); },
+       [&] { Item->SetHighlightColor(FItemHighlightColor); }, [&] { Item->SetHotTrackColor(FItemHotTrackColor); },
+       [&] { Item->SetHotTrackColorType(FItemHotTrackColorType); }, [&] { Item->SetAllowGrayed(FAllowGrayed); }});
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "components/controls/EcIntLst.h"
 #include "components/controls/EcPanel.h"
 #include "components/controls/EcRadChk.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/Strings.h"
 #include "framework/core/WeakList.h"
 
@@ -60,9 +61,9 @@ public:
   int Columns() const { return FColumns; }
   // Clamped to 1..16.
   virtual void SetColumns(int Value);
-  TBitmap* CustomGlyphs() const { return FCustomGlyphs.get(); }
+  TBitmap* CustomGlyphs() const { return FCustomGlyphs.Get(); }
   virtual void SetCustomGlyphs(const TBitmap* Value) { FCustomGlyphs->Assign(Value); }
-  TFont* ItemFont() const { return FItemFont.get(); }
+  TFont* ItemFont() const { return FItemFont.Get(); }
   virtual void SetItemFont(const TFont* Value);
   TColor ItemFrameColor() const { return FItemFrameColor; }
   virtual void SetItemFrameColor(TColor Value) { Rearranges(FItemFrameColor, Value); }
@@ -76,7 +77,7 @@ public:
   virtual void SetItemHotTrackColor(TColor Value) { Rearranges(FItemHotTrackColor, Value); }
   TEcHotTrackColorType ItemHotTrackColorType() const { return FItemHotTrackColorType; }
   virtual void SetItemHotTrackColorType(TEcHotTrackColorType Value) { Rearranges(FItemHotTrackColorType, Value); }
-  TStrings* Items() const { return FItems.get(); }
+  TStrings* Items() const { return FItems.Get(); }
   virtual void SetItems(const TStrings* Value) { FItems->Assign(Value); }
   bool LightTextStyle() const { return FLightTextStyle; }
   virtual void SetLightTextStyle(bool Value) { Rearranges(FLightTextStyle, Value); }
@@ -152,10 +153,10 @@ private:
   // The item check boxes, made and owned by the group.
   // The items in order; one freed by a caller drops out by itself.
   TWeakList<TEcGroupCheck> FChecks;
-  std::unique_ptr<TFont> FItemFont;
-  std::unique_ptr<TStringList> FItems;
+  TSolePart<TFont> FItemFont;
+  TSolePart<TStringList> FItems;
   TEcIntegerList FPendingStates;
-  std::unique_ptr<TBitmap> FCustomGlyphs;
+  TSolePart<TBitmap> FCustomGlyphs;
   bool FReading = false;
   bool FItemFontSet = false;
   int FGlyphWidth = 13;

@@ -101,16 +101,19 @@ bool TEcTabScroller::PressTargetContains(int X, int Y) const {
 
 void TEcTabScroller::PressStarted(int X, int Y) {
   FUpRightPressed = InUpRightHalf(X, Y);
-  if (!FTimer) {
-    FTimer = std::make_unique<TTimer>(nullptr);
-    FTimer->SetOnTimer([this](TObject*) { RepeatTick(); });
+  if (!FTimer.Held()) {
+    FTimer.MakeWith([this] {
+      auto* timer = new TTimer(nullptr);
+      timer->SetOnTimer([this](TObject*) { RepeatTick(); });
+      return timer;
+    });
   }
   FTimer->SetInterval(RepeatDelay);
   FTimer->SetEnabled(true);
 }
 
 void TEcTabScroller::ReleaseStarted() {
-  if (FTimer) FTimer->SetEnabled(false);
+  if (FTimer.Held()) FTimer->SetEnabled(false);
 }
 
 void TEcTabScroller::RepeatTick() {
@@ -178,7 +181,7 @@ void TEcTabCloseButton::Paint() {
 // Menu button
 
 TEcTabMenuButton::TEcTabMenuButton(TEcCustomTabControl* TabControl)
-    : TEcTabButton(TabControl), FMenu(std::make_unique<TPopupMenu>(nullptr)) {}
+    : TEcTabButton(TabControl), FMenu([] { return new TPopupMenu(nullptr); }) {}
 
 void TEcTabMenuButton::FillMenu() {
   TMenuItem* root = FMenu->Items();

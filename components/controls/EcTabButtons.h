@@ -9,6 +9,7 @@
 #include "components/controls/EcCommon.h"
 #include "framework/controls/Controls.h"
 #include "framework/controls/Menus.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/Timers.h"
 
 class TEcCustomTabControl;
@@ -63,7 +64,7 @@ public:
 
   // One tick of the repeat timer.
   void RepeatTick();
-  TTimer* RepeatTimer() const { return FTimer.get(); }
+  TTimer* RepeatTimer() const { return FTimer.Get(); }
 
 protected:
   void Paint() override;
@@ -79,7 +80,7 @@ private:
 
   TOrientation FOrientation = orHorizontal;
   bool FUpRightPressed = false;
-  std::unique_ptr<TTimer> FTimer;
+  TSolePart<TTimer> FTimer;
 };
 
 class TEcTabCloseButton : public TEcTabButton {
@@ -95,7 +96,7 @@ protected:
 class TEcTabMenuButton : public TEcTabButton {
 public:
   explicit TEcTabMenuButton(TEcCustomTabControl* TabControl);
-  TPopupMenu* Menu() const { return FMenu.get(); }
+  TPopupMenu* Menu() const { return FMenu.Get(); }
   // Fills the menu with the visible tabs: the current one checked, each
   // selecting its tab.
   void FillMenu();
@@ -110,5 +111,5 @@ private:
   void MenuItemClick(TObject* Sender);
   // The glyph points toward the card.
   int ArrowDirection() const;
-  std::unique_ptr<TPopupMenu> FMenu;
+  TSolePart<TPopupMenu> FMenu;
 };

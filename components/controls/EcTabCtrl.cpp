@@ -63,10 +63,10 @@ void TEcTextColors::AssignFrom(const TPersistent* Source) {
 
 TEcCustomTabControl::TEcCustomTabControl(TComponent* AOwner)
     : TCustomControl(AOwner),
-      FTabData(std::make_unique<TEcTabDataList>()),
+      FTabData([] { return new TEcTabDataList(); }),
       FRegionCache(std::make_unique<TEcTabRegionCache>()),
-      FTabColors(std::make_unique<TEcTabColors>(this)),
-      FTextColors(std::make_unique<TEcTextColors>(this)),
+      FTabColors([this] { return new TEcTabColors(this); }),
+      FTextColors([this] { return new TEcTextColors(this); }),
       FTabFont(std::make_unique<TFont>()),
       FImageChangeLink(std::make_unique<TChangeLink>()),
       FOffscreen(std::make_unique<TBitmap>()) {

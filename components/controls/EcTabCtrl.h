@@ -13,6 +13,7 @@
 #include "components/controls/EcCommon.h"
 #include "components/controls/EcTabShapes.h"
 #include "framework/controls/Controls.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/Timers.h"
 #include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/ImgList.h"
@@ -130,7 +131,7 @@ public:
   explicit TEcCustomTabControl(TComponent* AOwner);
   ~TEcCustomTabControl() override;
 
-  TEcTabDataList* GetTabData() const { return FTabData.get(); }
+  TEcTabDataList* GetTabData() const { return FTabData.Get(); }
 
   // --- layout ---
   bool AlignTabs() const { return FAlignTabs; }
@@ -214,9 +215,9 @@ public:
   virtual void SetUseColoredTabs(bool Value) { Repaints(FUseColoredTabs, Value); }
   bool UseGradients() const { return FUseGradients; }
   virtual void SetUseGradients(bool Value) { Repaints(FUseGradients, Value); }
-  TEcTabColors* TabColors() const { return FTabColors.get(); }
+  TEcTabColors* TabColors() const { return FTabColors.Get(); }
   void SetTabColors(const TEcTabColors* Value) { FTabColors->Assign(Value); }
-  TEcTextColors* TextColors() const { return FTextColors.get(); }
+  TEcTextColors* TextColors() const { return FTextColors.Get(); }
   void SetTextColors(const TEcTextColors* Value) { FTextColors->Assign(Value); }
 
   // --- buttons and dragging ---
@@ -419,10 +420,10 @@ private:
   void ReadFixedDimension(TReader* Reader);
   void WriteFixedDimension(TWriter* Writer);
 
-  std::unique_ptr<TEcTabDataList> FTabData;
+  TSolePart<TEcTabDataList> FTabData;
   std::unique_ptr<TEcTabRegionCache> FRegionCache;
-  std::unique_ptr<TEcTabColors> FTabColors;
-  std::unique_ptr<TEcTextColors> FTextColors;
+  TSolePart<TEcTabColors> FTabColors;
+  TSolePart<TEcTextColors> FTextColors;
   std::unique_ptr<TFont> FTabFont;
   std::unique_ptr<TChangeLink> FImageChangeLink;
   std::unique_ptr<TBitmap> FOffscreen;

@@ -202,7 +202,11 @@ std::vector<TColorMap> ThumbColorMap(TColor Highlight, TColor HotTrack, TEcHotTr
 
 TEcTrackBar::TEcTrackBar(TComponent* AOwner)
     : TCustomControl(AOwner),
-      FCustomThumb(std::make_unique<TBitmap>()),
+      FCustomThumb([this] {
+        auto* part = new TBitmap();
+        part->OnChange = [this](TObject* Sender) { CustomThumbChange(Sender); };
+        return part;
+      }),
       FThumb(std::make_unique<TBitmap>()),
       FHotThumbBitmap(std::make_unique<TBitmap>()),
       FMask(std::make_unique<TBitmap>()),
@@ -215,7 +219,6 @@ TEcTrackBar::TEcTrackBar(TComponent* AOwner)
   FRepeatTimer->SetEnabled(false);
   FRepeatTimer->SetInterval(kFirstRepeat);
   FRepeatTimer->SetOnTimer([this](TObject* Sender) { PagingRepeat(Sender); });
-  FCustomThumb->OnChange = [this](TObject* Sender) { CustomThumbChange(Sender); };
   LoadThumbs();
 }
 

@@ -12,6 +12,7 @@
 
 #include "components/controls/EcCommon.h"
 #include "framework/controls/Controls.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/Timers.h"
 #include "framework/graphics/Bitmaps.h"
 
@@ -29,7 +30,7 @@ public:
   explicit TEcTrackBar(TComponent* AOwner);
   ~TEcTrackBar() override;
 
-  TBitmap* CustomThumb() const { return FCustomThumb.get(); }
+  TBitmap* CustomThumb() const { return FCustomThumb.Get(); }
   virtual void SetCustomThumb(const TBitmap* Value) { FCustomThumb->Assign(Value); }
   TColor HighlightColor() const { return FHighlightColor; }
   virtual void SetHighlightColor(TColor Value) { Restyles(FHighlightColor, Value); }
@@ -155,7 +156,7 @@ private:
   void SetHotThumb(bool Value);
   bool Designing() const { return ComponentState().Contains(TComponentStateFlag::csDesigning); }
 
-  std::unique_ptr<TBitmap> FCustomThumb;
+  TSolePart<TBitmap> FCustomThumb;
   std::unique_ptr<TBitmap> FThumb;
   std::unique_ptr<TBitmap> FHotThumbBitmap;
   std::unique_ptr<TBitmap> FMask;

@@ -9,7 +9,7 @@ void TGradientBackground::AssignFrom(const TPersistent* Source) {
   FSteps = source->FSteps;
 }
 
-TButtonAppearance::TButtonAppearance() : FCaptionFont(std::make_unique<TFont>()) {}
+TButtonAppearance::TButtonAppearance() : FCaptionFont([] { return new TFont(); }) {}
 
 TButtonAppearance::~TButtonAppearance() = default;
 
@@ -54,18 +54,20 @@ void TCaptionAppearance::AssignFrom(const TPersistent* Source) {
 }
 
 TToolBarAppearance::TToolBarAppearance()
-    : FColor(std::make_unique<TGradientBackground>()), FColorHot(std::make_unique<TGradientBackground>()) {
-  FColorHot->SetColor(clNone);
-  FColorHot->SetColorTo(clNone);
-}
+    : FColor([] { return new TGradientBackground(); }), FColorHot([this] {
+        auto* part = new TGradientBackground();
+        part->SetColor(clNone);
+        part->SetColorTo(clNone);
+        return part;
+      }) {}
 
 TToolBarAppearance::~TToolBarAppearance() = default;
 
 void TToolBarAppearance::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TToolBarAppearance*>(Source);
   if (!source) return TPersistent::AssignFrom(Source);
-  FColor->Assign(source->FColor.get());
-  FColorHot->Assign(source->FColorHot.get());
+  FColor->Assign(source->FColor.Get());
+  FColorHot->Assign(source->FColorHot.Get());
   FBorderColor = source->FBorderColor;
   FBorderColorHot = source->FBorderColorHot;
 }

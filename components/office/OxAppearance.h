@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "components/office/OxStyles.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/TypInfo.h"
 #include "framework/graphics/Graphics.h"
 
@@ -118,7 +119,7 @@ public:
   void SetBorderDownColor(TColor Value) { FBorderDownColor = Value; }
   TColor BorderCheckedColor() const { return FBorderCheckedColor; }
   void SetBorderCheckedColor(TColor Value) { Update(FBorderCheckedColor, Value); }
-  TFont* CaptionFont() const { return FCaptionFont.get(); }
+  TFont* CaptionFont() const { return FCaptionFont.Get(); }
   void SetCaptionFont(const TFont* Value);
   // Copies the colours, the normal gradient direction and the borders
   // without a notice; the font and the state directions stay. Any other
@@ -139,7 +140,7 @@ private:
   TColor FBorderColor = clNone;
   TColor FBorderHotColor = RGB(10, 36, 106), FBorderDownColor = RGB(10, 36, 106);
   TColor FBorderCheckedColor = RGB(10, 36, 106);
-  std::unique_ptr<TFont> FCaptionFont;
+  TSolePart<TFont> FCaptionFont;
 };
 
 // The colours of a caption bar (a floating toolbar's, a pager group's).
@@ -186,15 +187,15 @@ public:
   void SetBorderColor(TColor Value) { Update(FBorderColor, Value); }
   TColor BorderColorHot() const { return FBorderColorHot; }
   void SetBorderColorHot(TColor Value) { Update(FBorderColorHot, Value); }
-  TGradientBackground* Color() const { return FColor.get(); }
+  TGradientBackground* Color() const { return FColor.Get(); }
   void SetColor(const TGradientBackground* Value) { FColor->Assign(Value); }
-  TGradientBackground* ColorHot() const { return FColorHot.get(); }
+  TGradientBackground* ColorHot() const { return FColorHot.Get(); }
   void SetColorHot(const TGradientBackground* Value) { FColorHot->Assign(Value); }
   void AssignFrom(const TPersistent* Source) override;
 
 private:
   TColor FBorderColor = clNone, FBorderColorHot = clNone;
-  std::unique_ptr<TGradientBackground> FColor, FColorHot;
+  TSolePart<TGradientBackground> FColor, FColorHot;
 };
 
 // The line a toolbar container draws around the controls it groups.

@@ -35,11 +35,15 @@ std::unique_ptr<TCustomIniFile> OpenLayoutStore(const TPersistence& Persistence)
 
 TOxDockPanel::TOxDockPanel(TComponent* AOwner)
     : TCustomControl(AOwner),
-      FPersistence(std::make_unique<TPersistence>(this)),
+      FPersistence([this] {
+        auto* part = new TPersistence(this);
+        part->SetOnChange([this](TObject*) { PersistenceChanged(); });
+        return part;
+      }),
       FInternalStyler(new TCustomOxToolBarStyler(this)),
       FCurrentStyler(FInternalStyler),
-      FBackground(std::make_unique<TBitmap>()),
-      FRows(std::make_unique<TRowCollection>(this)) {
+      FBackground([] { return new TBitmap(); }),
+      FRows([this] { return new TRowCollection(this); }) {
   TControlStyle style = ControlStyle();
   style.Exclude(TControlStyleFlag::csCaptureMouse);
   style.Exclude(TControlStyleFlag::csClickEvents);
@@ -49,7 +53,6 @@ TOxDockPanel::TOxDockPanel(TComponent* AOwner)
   TControl::SetAlign(TAlign::alTop);
   FInternalStyler->SetName("InternalStyler");
   FInternalStyler->RegisterControl(this);
-  FPersistence->SetOnChange([this](TObject*) { PersistenceChanged(); });
   SetDoubleBuffered(true);
 }
 
@@ -438,7 +441,7 @@ void TOxDockPanel::Paint() {
                  dock->Steps());
   }
   DrawStylerBackGround(canvas, *FCurrentStyler, client);
-  Canvas()->Draw(0, 0, FBackground.get());
+  Canvas()->Draw(0, 0, FBackground.Get());
 }
 
 void DrawStylerBackGround(TCanvas* Canvas, const TCustomOxToolBarStyler& Styler, const TRect& Client) {

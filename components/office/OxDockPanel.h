@@ -15,6 +15,7 @@
 #include "components/office/OxToolBarStylers.h"
 #include "framework/controls/Controls.h"
 #include "framework/core/IniFiles.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/graphics/Bitmaps.h"
 
 class TLayoutSection;
@@ -36,7 +37,7 @@ public:
   // them, empty rows stay and the thickness no longer follows the rows.
   bool LockHeight() const { return FLockHeight; }
   void SetLockHeight(bool Value) { FLockHeight = Value; }
-  TPersistence* Persistence() const { return FPersistence.get(); }
+  TPersistence* Persistence() const { return FPersistence.Get(); }
   void SetPersistence(const TPersistence* Value) { FPersistence->Assign(Value); }
   // A TOxPopupMenu also gets the styler's menu styler.
   void SetPopupMenu(TPopupMenu* Value);
@@ -53,7 +54,7 @@ public:
 
   // The styler in effect: ToolBarStyler, else the panel's own. Never null.
   TCustomOxToolBarStyler* CurrentStyler() const { return FCurrentStyler; }
-  TRowCollection* Rows() const { return FRows.get(); }
+  TRowCollection* Rows() const { return FRows.Get(); }
   // Every toolbar the panel has taken, in arrival order, and the hidden ones.
   int ToolBarCount() const { return FToolBars.Count(); }
   TOxCustomToolBar* ToolBars(int Index) const { return FToolBars.Items(Index); }
@@ -79,7 +80,7 @@ public:
   // The row that would take the toolbar, -1 when none.
   int FindRowForToolBar(const TOxCustomToolBar* ToolBar) const;
   TDockAlign GetAlign() const { return FDockAlign; }
-  TBitmap* GetBackgroundBitmap() const { return FBackground.get(); }
+  TBitmap* GetBackgroundBitmap() const { return FBackground.Get(); }
   void StylerChanged(int Code);
 
   // The margins the rows keep: across a top or bottom panel's rows, and at
@@ -125,12 +126,12 @@ private:
   bool FHasLoaded = false;
   // Set while SetAlign turns the toolbars.
   bool FTurning = false;
-  std::unique_ptr<TPersistence> FPersistence;
+  TSolePart<TPersistence> FPersistence;
   TWeakRef<TCustomOxToolBarStyler> FInternalStyler;
   TWeakRef<TCustomOxToolBarStyler> FToolBarStyler;
   TStylerInEffect FCurrentStyler;
-  std::unique_ptr<TBitmap> FBackground;
-  std::unique_ptr<TRowCollection> FRows;
+  TSolePart<TBitmap> FBackground;
+  TSolePart<TRowCollection> FRows;
   // The panel's own index of its toolbars, kept in step both ways: a toolbar
   // that leaves or is freed leaves the lists (RemoveToolBar, Notification).
   TDbgList<TOxCustomToolBar> FToolBars, FHiddenToolBars;

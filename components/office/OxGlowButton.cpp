@@ -104,15 +104,24 @@ void TOxGlowButtonActionLink::SetImageIndex(int Value) {
 
 TOxCustomGlowButton::TOxCustomGlowButton(TComponent* AOwner)
     : TOfficeHintCarrier<TCustomControl>(AOwner),
-      FAppearance(std::make_unique<TGlowButtonAppearance>()),
-      FPicture(std::make_unique<TGDIPPicture>()),
-      FDisabledPicture(std::make_unique<TGDIPPicture>()),
-      FHotPicture(std::make_unique<TGDIPPicture>()) {
+      FAppearance([this] {
+        auto* part = new TGlowButtonAppearance();
+        part->SetOnChange([this](TObject*) { Invalidate(); });
+        return part;
+      }),
+      FPicture([this] {
+        auto* part = new TGDIPPicture();
+        part->OnChange = [this](TObject*) { UpdateSize(); };
+        return part;
+      }),
+      FDisabledPicture([this] {
+        auto* part = new TGDIPPicture();
+        part->OnChange = [this](TObject*) { UpdateSize(); };
+        return part;
+      }),
+      FHotPicture([] { return new TGDIPPicture(); }) {
   SetBounds(Left(), Top(), 100, 41);
   SetDoubleBuffered(true);
-  FAppearance->SetOnChange([this](TObject*) { Invalidate(); });
-  FPicture->OnChange = [this](TObject*) { UpdateSize(); };
-  FDisabledPicture->OnChange = [this](TObject*) { UpdateSize(); };
 }
 
 TOxCustomGlowButton::~TOxCustomGlowButton() {

@@ -22,6 +22,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/controls/Menus.h"
 #include "framework/core/MessageDialogs.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/Timers.h"
 #include "framework/core/TypInfo.h"
 #include "framework/graphics/ImgList.h"
@@ -112,7 +113,7 @@ public:
   // --- look ---
   TAntiAlias AntiAlias() const { return FAntiAlias; }
   void SetAntiAlias(TAntiAlias Value);
-  TGlowButtonAppearance* Appearance() const { return FAppearance.get(); }
+  TGlowButtonAppearance* Appearance() const { return FAppearance.Get(); }
   void SetAppearance(const TGlowButtonAppearance* Value) { FAppearance->Assign(Value); Invalidate(); }
   void SetAutoSize(bool Value) override;
   TBorderStyle BorderStyle() const { return FBorderStyle; }
@@ -154,11 +155,11 @@ public:
   void SetDisabledImages(TCustomImageList* Value);
   TCustomImageList* HotImages() const { return FHotImages; }
   void SetHotImages(TCustomImageList* Value);
-  TGDIPPicture* Picture() const { return FPicture.get(); }
+  TGDIPPicture* Picture() const { return FPicture.Get(); }
   void SetPicture(const TGDIPPicture* Value) { FPicture->Assign(Value); }
-  TGDIPPicture* DisabledPicture() const { return FDisabledPicture.get(); }
+  TGDIPPicture* DisabledPicture() const { return FDisabledPicture.Get(); }
   void SetDisabledPicture(const TGDIPPicture* Value) { FDisabledPicture->Assign(Value); }
-  TGDIPPicture* HotPicture() const { return FHotPicture.get(); }
+  TGDIPPicture* HotPicture() const { return FHotPicture.Get(); }
   void SetHotPicture(const TGDIPPicture* Value) { FHotPicture->Assign(Value); }
 
   // --- behaviour ---
@@ -334,7 +335,7 @@ private:
   void SetParentModalResult();
 
   TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
-  std::unique_ptr<TGlowButtonAppearance> FAppearance;
+  TSolePart<TGlowButtonAppearance> FAppearance;
   TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
   TFocusType FFocusType = TFocusType::ftBorder;
   TButtonLayout FLayout = TButtonLayout::blGlyphLeft;
@@ -353,7 +354,7 @@ private:
   TWeakRef<TCustomImageList> FImages;
   TWeakRef<TCustomImageList> FDisabledImages;
   TWeakRef<TCustomImageList> FHotImages;
-  std::unique_ptr<TGDIPPicture> FPicture, FDisabledPicture, FHotPicture;
+  TSolePart<TGDIPPicture> FPicture, FDisabledPicture, FHotPicture;
   std::unique_ptr<TCustomImageList> FInternalImages;
 
   bool FAllowAllUp = false;

@@ -170,9 +170,9 @@ TCustomImageList* TOxCustomGlowButton::ChooseImages(bool& ImageEnabled) const {
 }
 
 TGDIPPicture* TOxCustomGlowButton::ChoosePicture() const {
-  if (!Enabled() && !FDisabledPicture->Empty()) return FDisabledPicture.get();
-  if (FHot && !FHotPicture->Empty()) return FHotPicture.get();
-  return FPicture.get();
+  if (!Enabled() && !FDisabledPicture->Empty()) return FDisabledPicture.Get();
+  if (FHot && !FHotPicture->Empty()) return FHotPicture.Get();
+  return FPicture.Get();
 }
 
 void TOxCustomGlowButton::ApplyAutoSize(TGlowButtonFace Face) {

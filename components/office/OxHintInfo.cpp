@@ -13,7 +13,7 @@ const TMetaClass* TOxHintInfo::StaticClass() {
   return &Class;
 }
 
-TOxHintInfo::TOxHintInfo() : FNotes(std::make_unique<TStringList>()), FPicture(std::make_unique<TGDIPPicture>()) {}
+TOxHintInfo::TOxHintInfo() : FNotes([] { return new TStringList(); }), FPicture([] { return new TGDIPPicture(); }) {}
 
 TOxHintInfo::~TOxHintInfo() = default;
 
@@ -25,9 +25,9 @@ void TOxHintInfo::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TOxHintInfo*>(Source);
   if (!source) return;
   FTitle = source->FTitle;
-  FNotes->Assign(source->FNotes.get());
+  FNotes->Assign(source->FNotes.Get());
   FShowHelp = source->FShowHelp;
-  FPicture->Assign(source->FPicture.get());
+  FPicture->Assign(source->FPicture.Get());
   FWideTitle = source->FWideTitle;
   FWideNotes = source->FWideNotes;
 }

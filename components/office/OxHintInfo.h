@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "components/office/GDIPicture.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/Strings.h"
 
 class TOxHintInfo : public TPersistent {
@@ -17,9 +18,9 @@ public:
 
   const String& Title() const { return FTitle; }
   void SetTitle(const String& Value) { FTitle = Value; }
-  TStrings* Notes() const { return FNotes.get(); }
+  TStrings* Notes() const { return FNotes.Get(); }
   void SetNotes(const TStrings* Value) { FNotes->Assign(Value); }
-  TGDIPPicture* Picture() const { return FPicture.get(); }
+  TGDIPPicture* Picture() const { return FPicture.Get(); }
   void SetPicture(const TGDIPPicture* Value) { FPicture->Assign(Value); }
   bool ShowHelp() const { return FShowHelp; }
   void SetShowHelp(bool Value) { FShowHelp = Value; }
@@ -35,8 +36,8 @@ public:
 
 private:
   String FTitle;
-  std::unique_ptr<TStrings> FNotes;
-  std::unique_ptr<TGDIPPicture> FPicture;
+  TSolePart<TStrings> FNotes;
+  TSolePart<TGDIPPicture> FPicture;
   bool FShowHelp = false;
   String FWideTitle, FWideNotes;
 };
@@ -47,10 +48,10 @@ template <class Base>
 class TOfficeHintCarrier : public Base {
 public:
   explicit TOfficeHintCarrier(TComponent* AOwner) : Base(AOwner) {}
-  TOxHintInfo* OfficeHint() const { return FOfficeHint.get(); }
+  TOxHintInfo* OfficeHint() const { return FOfficeHint.Get(); }
   // Copies Value into the owned hint, which stays the same object.
   void SetOfficeHint(const TOxHintInfo* Value) { FOfficeHint->Assign(Value); }
 
 private:
-  std::unique_ptr<TOxHintInfo> FOfficeHint = std::make_unique<TOxHintInfo>();
+  TSolePart<TOxHintInfo> FOfficeHint{[] { return new TOxHintInfo(); }};
 };

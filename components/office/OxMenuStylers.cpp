@@ -15,8 +15,8 @@ TColor& IndexedColor(TColor* Colors, int Count, int Index) {
   return Colors[Index];
 }
 
-std::unique_ptr<TFont> CopyOfMenuFont(TColor Color) {
-  auto font = std::make_unique<TFont>();
+TFont* CopyOfMenuFont(TColor Color) {
+  auto* font = new TFont();
   font->Assign(MenuFont());
   font->SetColor(Color);
   return font;
@@ -108,7 +108,7 @@ void TIconBar::SetSize(int Value) {
 // TSelectedItem
 
 TSelectedItem::TSelectedItem()
-    : FBorderColor(RGB(75, 75, 111)), FFont(CopyOfMenuFont(clWindowText)),
+    : FBorderColor(RGB(75, 75, 111)), FFont([] { return CopyOfMenuFont(clWindowText); }),
       FCheckColor{static_cast<TColor>(RGB(254, 128, 62)), clNone},
       FRadioColor{static_cast<TColor>(RGB(254, 128, 62)), clNone}, FCheckBorder(RGB(75, 75, 111)),
       FRadioBorder(RGB(75, 75, 111)) {
@@ -162,7 +162,7 @@ void TSelectedItem::SetRadioColor(int Index, TColor Value) {
 // TRootItem
 
 TRootItem::TRootItem()
-    : FFont(CopyOfMenuFont(MenuFont()->Color())),
+    : FFont([] { return CopyOfMenuFont(MenuFont()->Color()); }),
       FSelected{static_cast<TColor>(RGB(232, 232, 242)), static_cast<TColor>(RGB(185, 184, 205)), clNone, clNone},
       FSelectedBorderColor(RGB(124, 124, 148)),
       FHover{static_cast<TColor>(RGB(255, 246, 207)), static_cast<TColor>(RGB(255, 216, 157)), clNone, clNone},
@@ -226,23 +226,26 @@ void TBackground::AssignFrom(const TPersistent* Source) {
   FMarginX = source->FMarginX;
   FMarginY = source->FMarginY;
   FPosition = source->FPosition;
-  SetImage(source->FImage.get());
+  SetImage(source->FImage.Held());
 }
 
 TPicture* TBackground::Image() {
-  if (!FImage) FImage = std::make_unique<TPicture>();
-  return FImage.get();
+  if (!FImage.Held()) FImage.MakeWith([] { return new TPicture(); });
+  return FImage.Get();
 }
 
 // The picture tells its own handlers as it takes the copy; they may free the
 // styler that holds this part.
 void TBackground::SetImage(const TPicture* Value) {
-  if (!Value) FImage.reset();
+  if (!Value) delete FImage.Held();
   else if (!StepsWhileAlive(this, {[this, Value] { Image()->Assign(Value); }})) return;
   Refresh();
 }
 
-bool TBackground::HasImage() const { return FImage && FImage->Graphic() && !FImage->Graphic()->Empty(); }
+bool TBackground::HasImage() const {
+  const TPicture* image = FImage.Held();
+  return image && image->Graphic() && !image->Graphic()->Empty();
+}
 
 TPoint TBackground::ImagePosition(const TRect& Area) {
   const int width = Image()->Width();
@@ -273,11 +276,14 @@ TPoint TBackground::ImagePosition(const TRect& Area) {
 }
 
 TBitmap* TBackground::WorkBitmap() {
-  if (!FWorkBitmap) {
-    FWorkBitmap = std::make_unique<TBitmap>();
-    FWorkBitmap->SetPixelFormat(pf32bit);
+  if (!FWorkBitmap.Held()) {
+    FWorkBitmap.MakeWith([] {
+      auto* bitmap = new TBitmap();
+      bitmap->SetPixelFormat(pf32bit);
+      return bitmap;
+    });
   }
-  return FWorkBitmap.get();
+  return FWorkBitmap.Get();
 }
 
 // ---------------------------------------------------------------------------
@@ -301,13 +307,22 @@ void TSeparator::AssignFrom(const TPersistent* Source) {
 // ---------------------------------------------------------------------------
 // TMenuGlyphs
 
-TMenuGlyphs::TMenuGlyphs()
-    : FSubMenu(std::make_unique<TBitmap>()), FCheck(std::make_unique<TBitmap>()), FRadio(std::make_unique<TBitmap>()) {
-  LoadBitmapResource(*FSubMenu, "OXSUBMENUITEM");
-  LoadBitmapResource(*FCheck, "OXCHECKITEM");
-  LoadBitmapResource(*FRadio, "OXRADIOITEM");
-  for (TBitmap* glyph : {FSubMenu.get(), FCheck.get(), FRadio.get()}) MakeGroundTransparent(*glyph);
+namespace {
+
+// A glyph of the resources, its ground transparent.
+TBitmap* LoadedGlyph(const char* Name) {
+  auto* glyph = new TBitmap();
+  LoadBitmapResource(*glyph, Name);
+  MakeGroundTransparent(*glyph);
+  return glyph;
 }
+
+}  // namespace
+
+TMenuGlyphs::TMenuGlyphs()
+    : FSubMenu([] { return LoadedGlyph("OXSUBMENUITEM"); }),
+      FCheck([] { return LoadedGlyph("OXCHECKITEM"); }),
+      FRadio([] { return LoadedGlyph("OXRADIOITEM"); }) {}
 
 TMenuGlyphs::~TMenuGlyphs() = default;
 
@@ -329,12 +344,15 @@ void TMenuGlyphs::SetGlyph(TBitmap& Glyph, const TBitmap* Value) {
 // ---------------------------------------------------------------------------
 // TBarCaption
 
-TBarCaption::TBarCaption() : FFont(std::make_unique<TFont>()) {
-  FFont->SetName("Tahoma");
-  FFont->SetSize(14);
-  FFont->SetColor(clWhite);
-  FFont->SetStyle(TFontStyles{fsBold, fsItalic});
-}
+TBarCaption::TBarCaption()
+    : FFont([this] {
+        auto* part = new TFont();
+        part->SetName("Tahoma");
+        part->SetSize(14);
+        part->SetColor(clWhite);
+        part->SetStyle(TFontStyles{fsBold, fsItalic});
+        return part;
+      }) {}
 
 TBarCaption::~TBarCaption() = default;
 
@@ -358,8 +376,10 @@ void TBarCaption::SetFont(const TFont* Value) {
 // TSideBar
 
 TSideBar::TSideBar()
-    : FImage(std::make_unique<TBackground>()), FBackground(std::make_unique<TBackground>()),
-      FSplitterColor(RGB(128, 128, 128)), FBorderColor(RGB(157, 157, 161)) {}
+    : FImage([] { return new TBackground(); }),
+      FBackground([] { return new TBackground(); }),
+      FSplitterColor(RGB(128, 128, 128)),
+      FBorderColor(RGB(157, 157, 161)) {}
 
 TSideBar::~TSideBar() = default;
 
@@ -408,13 +428,21 @@ void TSideBar::SetBackground(const TBackground* Value) {
 // TCustomOxMenuStyler
 
 TCustomOxMenuStyler::TCustomOxMenuStyler(TComponent* AOwner)
-    : TComponent(AOwner), FSideBar(std::make_unique<TSideBar>()), FBackground(std::make_unique<TBackground>()),
-      FIconBar(std::make_unique<TIconBar>()), FSelectedItem(std::make_unique<TSelectedItem>()),
-      FRootItem(std::make_unique<TRootItem>()), FGlyphs(std::make_unique<TMenuGlyphs>()),
-      FSeparator(std::make_unique<TSeparator>()), FFont(CopyOfMenuFont(MenuFont()->Color())),
-      FMenuBorderColor(RGB(148, 124, 124)), FBackgroundBitmap(std::make_unique<TBitmap>()) {
-  FBackgroundBitmap->SetPixelFormat(pf32bit);
-}
+    : TComponent(AOwner),
+      FSideBar([] { return new TSideBar(); }),
+      FBackground([] { return new TBackground(); }),
+      FIconBar([] { return new TIconBar(); }),
+      FSelectedItem([] { return new TSelectedItem(); }),
+      FRootItem([] { return new TRootItem(); }),
+      FGlyphs([] { return new TMenuGlyphs(); }),
+      FSeparator([] { return new TSeparator(); }),
+      FFont([] { return CopyOfMenuFont(MenuFont()->Color()); }),
+      FMenuBorderColor(RGB(148, 124, 124)),
+      FBackgroundBitmap([this] {
+        auto* part = new TBitmap();
+        part->SetPixelFormat(pf32bit);
+        return part;
+      }) {}
 
 TCustomOxMenuStyler::~TCustomOxMenuStyler() { Destroying(); }
 
@@ -464,8 +492,8 @@ void TCustomOxMenuStyler::AttachParts(TMenu* Menu) const {
 }
 
 TMenuStylerPart* TCustomOxMenuStyler::Parts(int Index) const {
-  TMenuStylerPart* parts[] = {FSideBar.get(),     FBackground.get(), FIconBar.get(), FSelectedItem.get(),
-                              FRootItem.get(),    FGlyphs.get(),     FSeparator.get()};
+  TMenuStylerPart* parts[] = {FSideBar.Get(),  FBackground.Get(), FIconBar.Get(),  FSelectedItem.Get(),
+                              FRootItem.Get(), FGlyphs.Get(),     FSeparator.Get()};
   return Index >= 0 && Index < 7 ? parts[Index] : nullptr;
 }
 

@@ -17,6 +17,7 @@
 #include "components/office/OxStyles.h"
 #include "framework/controls/Controls.h"
 #include "framework/controls/Menus.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/graphics/Bitmaps.h"
 
 class TCustomOxMenuStyler;
@@ -139,7 +140,7 @@ public:
   void SetColorMirrorTo(TColor Value) { FColorMirrorTo = Value; }
   TColor BorderColor() const { return FBorderColor; }
   void SetBorderColor(TColor Value) { FBorderColor = Value; }
-  TFont* Font() const { return FFont.get(); }
+  TFont* Font() const { return FFont.Get(); }
   void SetFont(const TFont* Value);
   bool UseSystemFont() const { return FUseSystemFont; }
   void SetUseSystemFont(bool Value);
@@ -164,7 +165,7 @@ private:
   TColor FColorMirror = clNone;
   TColor FColorMirrorTo = clNone;
   TColor FBorderColor;
-  std::unique_ptr<TFont> FFont;
+  TSolePart<TFont> FFont;
   bool FUseSystemFont = true;
   TColor FCheckColor[2];
   TColor FRadioColor[2];
@@ -184,7 +185,7 @@ public:
   ~TRootItem() override;
   void AssignFrom(const TPersistent* Source) override;
 
-  TFont* Font() const { return FFont.get(); }
+  TFont* Font() const { return FFont.Get(); }
   void SetFont(const TFont* Value);
   bool UseSystemFont() const { return FUseSystemFont; }
   void SetUseSystemFont(bool Value);
@@ -215,7 +216,7 @@ public:
   void SetHoverTextColor(TColor Value) { FHoverTextColor = Value; }
 
 private:
-  std::unique_ptr<TFont> FFont;
+  TSolePart<TFont> FFont;
   bool FUseSystemFont = true;
   TColor FSelected[4];
   TMenuGradientDirection FSelectedGradientDirection = TMenuGradientDirection::gdVertical;
@@ -261,13 +262,13 @@ public:
   TBitmap* WorkBitmap();
 
 private:
-  std::unique_ptr<TPicture> FImage;
+  TSolePart<TPicture> FImage;
   TBackgroundPosition FPosition = TBackgroundPosition::bpCenter;
   int FOffsetX = 0;
   int FOffsetY = 0;
   int FMarginX = 0;
   int FMarginY = 0;
-  std::unique_ptr<TBitmap> FWorkBitmap;
+  TSolePart<TBitmap> FWorkBitmap;
 };
 
 // The popup separators: a line Width thick that fades over GradientWidth
@@ -305,19 +306,19 @@ public:
   ~TMenuGlyphs() override;
   void AssignFrom(const TPersistent* Source) override;
 
-  TBitmap* SubMenu() const { return FSubMenu.get(); }
+  TBitmap* SubMenu() const { return FSubMenu.Get(); }
   void SetSubMenu(const TBitmap* Value) { SetGlyph(*FSubMenu, Value); }
-  TBitmap* Check() const { return FCheck.get(); }
+  TBitmap* Check() const { return FCheck.Get(); }
   void SetCheck(const TBitmap* Value) { SetGlyph(*FCheck, Value); }
-  TBitmap* Radio() const { return FRadio.get(); }
+  TBitmap* Radio() const { return FRadio.Get(); }
   void SetRadio(const TBitmap* Value) { SetGlyph(*FRadio, Value); }
 
 private:
   void SetGlyph(TBitmap& Glyph, const TBitmap* Value);
 
-  std::unique_ptr<TBitmap> FSubMenu;
-  std::unique_ptr<TBitmap> FCheck;
-  std::unique_ptr<TBitmap> FRadio;
+  TSolePart<TBitmap> FSubMenu;
+  TSolePart<TBitmap> FCheck;
+  TSolePart<TBitmap> FRadio;
 };
 
 // A caption written turned by a quarter, as the side bar shows it.
@@ -333,7 +334,7 @@ public:
   void SetAlignment(TAlignment Value) { FAlignment = Value; }
   const String& Caption() const { return FCaption; }
   void SetCaption(const String& Value) { FCaption = Value; }
-  TFont* Font() const { return FFont.get(); }
+  TFont* Font() const { return FFont.Get(); }
   void SetFont(const TFont* Value);
   TColor ShadowColor() const { return FShadowColor; }
   void SetShadowColor(TColor Value) { FShadowColor = Value; }
@@ -347,7 +348,7 @@ public:
 private:
   TAlignment FAlignment = TAlignment::taLeftJustify;
   String FCaption;
-  std::unique_ptr<TFont> FFont;
+  TSolePart<TFont> FFont;
   TColor FShadowColor = clNone;
   int FDepth = 1;
   TDirection FDirection = TDirection::dDownToUp;
@@ -369,9 +370,9 @@ public:
   void SetVisible(bool Value);
   TSideBarVisibleIn VisibleIn() const { return FVisibleIn; }
   void SetVisibleIn(TSideBarVisibleIn Value) { FVisibleIn = Value; }
-  TBackground* Image() const { return FImage.get(); }
+  TBackground* Image() const { return FImage.Get(); }
   void SetImage(const TBackground* Value);
-  TBackground* Background() const { return FBackground.get(); }
+  TBackground* Background() const { return FBackground.Get(); }
   void SetBackground(const TBackground* Value);
   int Size() const { return FSize; }
   void SetSize(int Value) { FSize = Value; }
@@ -393,8 +394,8 @@ public:
 private:
   bool FVisible = false;
   TSideBarVisibleIn FVisibleIn = TSideBarVisibleIn::viFirstVisible;
-  std::unique_ptr<TBackground> FImage;
-  std::unique_ptr<TBackground> FBackground;
+  TSolePart<TBackground> FImage;
+  TSolePart<TBackground> FBackground;
   int FSize = 24;
   TColor FSplitterColor;
   TColor FSplitterColorTo = clNone;
@@ -420,21 +421,21 @@ public:
   void DetachMenu(TMenu* Menu);
   TMenu* AttachedMenu() const { return FMenu; }
 
-  TBackground* Background() const { return FBackground.get(); }
+  TBackground* Background() const { return FBackground.Get(); }
   void SetBackground(const TBackground* Value);
-  TIconBar* IconBar() const { return FIconBar.get(); }
+  TIconBar* IconBar() const { return FIconBar.Get(); }
   void SetIconBar(const TIconBar* Value);
-  TSelectedItem* SelectedItem() const { return FSelectedItem.get(); }
+  TSelectedItem* SelectedItem() const { return FSelectedItem.Get(); }
   void SetSelectedItem(const TSelectedItem* Value);
-  TRootItem* RootItem() const { return FRootItem.get(); }
+  TRootItem* RootItem() const { return FRootItem.Get(); }
   void SetRootItem(const TRootItem* Value);
-  TMenuGlyphs* Glyphs() const { return FGlyphs.get(); }
+  TMenuGlyphs* Glyphs() const { return FGlyphs.Get(); }
   void SetGlyphs(const TMenuGlyphs* Value);
-  TSideBar* SideBar() const { return FSideBar.get(); }
+  TSideBar* SideBar() const { return FSideBar.Get(); }
   void SetSideBar(const TSideBar* Value);
-  TSeparator* Separator() const { return FSeparator.get(); }
+  TSeparator* Separator() const { return FSeparator.Get(); }
   void SetSeparator(const TSeparator* Value);
-  TFont* Font() const { return FFont.get(); }
+  TFont* Font() const { return FFont.Get(); }
   void SetFont(const TFont* Value);
   bool UseSystemFont() const { return FUseSystemFont; }
   void SetUseSystemFont(bool Value);
@@ -442,7 +443,7 @@ public:
   void SetMenuBorderColor(TColor Value) { FMenuBorderColor = Value; }
 
   // The bitmap popup backgrounds with pictures are composed in.
-  TBitmap* BackgroundBitmap() const { return FBackgroundBitmap.get(); }
+  TBitmap* BackgroundBitmap() const { return FBackgroundBitmap.Get(); }
 
 protected:
   // Runs Change with the parts telling no menu, then refreshes the menu once.
@@ -455,18 +456,18 @@ private:
   // Copies Value into one of the styler's parts, then refreshes the menu.
   void AssignPart(TPersistent& Part, const TPersistent* Value, bool Rebuild);
 
-  std::unique_ptr<TSideBar> FSideBar;
-  std::unique_ptr<TBackground> FBackground;
-  std::unique_ptr<TIconBar> FIconBar;
-  std::unique_ptr<TSelectedItem> FSelectedItem;
-  std::unique_ptr<TRootItem> FRootItem;
-  std::unique_ptr<TMenuGlyphs> FGlyphs;
-  std::unique_ptr<TSeparator> FSeparator;
-  std::unique_ptr<TFont> FFont;
+  TSolePart<TSideBar> FSideBar;
+  TSolePart<TBackground> FBackground;
+  TSolePart<TIconBar> FIconBar;
+  TSolePart<TSelectedItem> FSelectedItem;
+  TSolePart<TRootItem> FRootItem;
+  TSolePart<TMenuGlyphs> FGlyphs;
+  TSolePart<TSeparator> FSeparator;
+  TSolePart<TFont> FFont;
   bool FUseSystemFont = true;
   TColor FMenuBorderColor;
   TWeakRef<TMenu> FMenu;
-  std::unique_ptr<TBitmap> FBackgroundBitmap;
+  TSolePart<TBitmap> FBackgroundBitmap;
 };
 
 // A styler whose settings are all designed freely.

@@ -85,9 +85,9 @@ TOxOfficeHint::TOxOfficeHint(TComponent* AOwner) : TComponent(AOwner) {
       HandleShowHint(HintStr, CanShow, Info);
     };
   }
-  FHintInfo = std::make_unique<TOxHintInfo>();
-  FFont = std::make_unique<TFont>();
-  FHintHelpPicture = std::make_unique<TGDIPPicture>();
+  FHintInfo.MakeWith([] { return new TOxHintInfo(); });
+  FFont.MakeWith([] { return new TFont(); });
+  FHintHelpPicture.MakeWith([] { return new TGDIPPicture(); });
 }
 
 TOxOfficeHint::~TOxOfficeHint() {
@@ -173,9 +173,7 @@ void TOxOfficeHint::TakePlainHint(const String& HintStr) {
   FUseOfficeHint = false;
 }
 
-void TOxOfficeHint::DoBeforeShowHint() {
-  Fire(FOnBeforeShowHint, this, FHintControl, FHintInfo.get(), FUseOfficeHint);
-}
+void TOxOfficeHint::DoBeforeShowHint() { Fire(FOnBeforeShowHint, this, FHintControl, FHintInfo.Get(), FUseOfficeHint); }
 
 // ---------------------------------------------------------------------------
 // The window

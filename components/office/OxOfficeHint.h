@@ -9,6 +9,7 @@
 #include "components/office/OxStyles.h"
 #include "framework/controls/AppEvnts.h"
 #include "framework/controls/Forms.h"
+#include "framework/core/OwnedPart.h"
 
 class TOxOfficeHint;
 
@@ -26,7 +27,7 @@ public:
   explicit TOxOfficeHint(TComponent* AOwner);
   ~TOxOfficeHint() override;
 
-  TFont* Font() const { return FFont.get(); }
+  TFont* Font() const { return FFont.Get(); }
   void SetFont(const TFont* Value) { FFont->Assign(Value); }
   TColor HintColor() const { return FHintColor; }
   void SetHintColor(TColor Value) { FHintColor = Value; }
@@ -36,7 +37,7 @@ public:
   void SetHintWidth(int Value) { FHintWidth = Value; }
   const String& HintHelpText() const { return FHintHelpText; }
   void SetHintHelpText(const String& Value) { FHintHelpText = Value; }
-  TGDIPPicture* HintHelpPicture() const { return FHintHelpPicture.get(); }
+  TGDIPPicture* HintHelpPicture() const { return FHintHelpPicture.Get(); }
   void SetHintHelpPicture(const TGDIPPicture* Value) { FHintHelpPicture->Assign(Value); }
   TColor HintHelpLineColor() const { return FHintHelpLineColor; }
   void SetHintHelpLineColor(TColor Value) { FHintHelpLineColor = Value; }
@@ -52,7 +53,7 @@ public:
   // What the hint window reads: the control whose hint shows (null once it
   // is freed or the hint hides), the working hint data, and the layout.
   TControl* HintControl() const { return FHintControl; }
-  TOxHintInfo* HintInfo() const { return FHintInfo.get(); }
+  TOxHintInfo* HintInfo() const { return FHintInfo.Get(); }
   bool UsesOfficeLayout() const;
   void ForgetHintControl() { SetHintControl(nullptr); }
 
@@ -68,9 +69,9 @@ private:
   void TakeOfficeHint(const TOxHintInfo* Info, String& HintStr, bool& CanShow);
   void TakePlainHint(const String& HintStr);
 
-  std::unique_ptr<TOxHintInfo> FHintInfo;
-  std::unique_ptr<TFont> FFont;
-  std::unique_ptr<TGDIPPicture> FHintHelpPicture;
+  TSolePart<TOxHintInfo> FHintInfo;
+  TSolePart<TFont> FFont;
+  TSolePart<TGDIPPicture> FHintHelpPicture;
   TColor FHintColor = RGB(255, 255, 255), FHintColorTo = RGB(202, 217, 239);
   TColor FHintHelpLineColor = RGB(154, 198, 255);
   int FHintWidth = 200;

@@ -30,7 +30,7 @@ std::vector<TOxToolBar*> ToolBarsOn(const TWinControl* Page) {
 
 }  // namespace
 
-TOxPage::TOxPage(TComponent* AOwner) : TCustomControl(AOwner), FOfficeHint(std::make_unique<TOxHintInfo>()) {
+TOxPage::TOxPage(TComponent* AOwner) : TCustomControl(AOwner), FOfficeHint([] { return new TOxHintInfo(); }) {
   TControlStyle style = ControlStyle();
   style.Include(TControlStyleFlag::csAcceptsControls);
   style.Exclude(TControlStyleFlag::csOpaque);

@@ -9,10 +9,11 @@
 
 #include "components/office/OxDbgList.h"
 #include "components/office/OxGlowButton.h"
-#include "components/office/OxPager.h"
 #include "components/office/OxHintInfo.h"
+#include "components/office/OxPager.h"
 #include "components/office/OxTabAppearance.h"
 #include "framework/controls/Controls.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/Timers.h"
 
 class TOxCustomToolBar;
@@ -38,7 +39,7 @@ public:
   void SetTabVisible(bool Value);
   bool TabEnabled() const { return FTabEnabled; }
   void SetTabEnabled(bool Value);
-  TOxHintInfo* OfficeHint() const { return FOfficeHint.get(); }
+  TOxHintInfo* OfficeHint() const { return FOfficeHint.Get(); }
   void SetOfficeHint(const TOxHintInfo* Value) { FOfficeHint->Assign(Value); }
   // The key tip of the tab, and where it sits at the tab.
   const String& ShortCutHint() const { return FShortCutHint; }
@@ -163,7 +164,7 @@ private:
   String FTabHint;
   bool FTabVisible = true;
   bool FTabEnabled = true;
-  std::unique_ptr<TOxHintInfo> FOfficeHint;
+  TSolePart<TOxHintInfo> FOfficeHint;
   TDbgList<TOxCustomToolBar> FToolBars;
   TWeakRef<TOxToolBarPager> FPager;
   int FTabLeft = 0, FCaptionWidth = 0, FFullCaptionWidth = 0;

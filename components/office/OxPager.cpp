@@ -34,14 +34,34 @@ void TOxPageCaption::AssignFrom(const TPersistent* Source) {
 
 TOxToolBarPager::TOxToolBarPager(TComponent* AOwner)
     : TCustomControl(AOwner),
-      FCaption(std::make_unique<TOxPageCaption>()),
-      FTabGroups(std::make_unique<TTabGroups>(this)),
-      FTabSettings(std::make_unique<TATBTabSettings>()),
+      FCaption([this] {
+        auto* part = new TOxPageCaption();
+        part->SetOnChange([this](TObject*) { CaptionChanged(); });
+        return part;
+      }),
+      FTabGroups([this] {
+        auto* part = new TTabGroups(this);
+        part->SetOnChange([this](TObject*) { Invalidate(); });
+        return part;
+      }),
+      FTabSettings([this] {
+        auto* part = new TATBTabSettings();
+        part->SetOnChange([this](TObject*) { TabSettingsChanged(); });
+        return part;
+      }),
       FInternalStyler(new TCustomOxToolBarStyler(this)),
       FCurrentStyler(FInternalStyler),
-      FOfficeHint(std::make_unique<TOxHintInfo>()),
-      FOptionPicture(std::make_unique<TGDIPPicture>()),
-      FOptionDisabledPicture(std::make_unique<TGDIPPicture>()),
+      FOfficeHint([] { return new TOxHintInfo(); }),
+      FOptionPicture([this] {
+        auto* part = new TGDIPPicture();
+        part->OnChange = [this](TObject*) { OptionPictureChanged(); };
+        return part;
+      }),
+      FOptionDisabledPicture([this] {
+        auto* part = new TGDIPPicture();
+        part->OnChange = [this](TObject*) { OptionPictureChanged(); };
+        return part;
+      }),
       FAltTimer(new TTimer(this)) {
   TControlStyle style = ControlStyle();
   style.Include(TControlStyleFlag::csAcceptsControls);
@@ -49,11 +69,6 @@ TOxToolBarPager::TOxToolBarPager(TComponent* AOwner)
   SetControlStyle(style);
   FInternalStyler->SetName("InternalStyler");
   FInternalStyler->RegisterControl(this);
-  FCaption->SetOnChange([this](TObject*) { CaptionChanged(); });
-  FTabSettings->SetOnChange([this](TObject*) { TabSettingsChanged(); });
-  FTabGroups->SetOnChange([this](TObject*) { Invalidate(); });
-  FOptionPicture->OnChange = [this](TObject*) { OptionPictureChanged(); };
-  FOptionDisabledPicture->OnChange = [this](TObject*) { OptionPictureChanged(); };
   FAltTimer->SetEnabled(false);
   FAltTimer->SetInterval(50);
   FAltTimer->SetOnTimer([this](TObject*) { AltTimerTick(); });

@@ -25,6 +25,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/core/EnumSet.h"
 #include "framework/core/EventChain.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/Timers.h"
 #include "framework/graphics/ImgList.h"
 
@@ -111,7 +112,7 @@ public:
   // The caption bar lets the user drag the form.
   bool CanMove() const { return FCanMove; }
   void SetCanMove(bool Value) { FCanMove = Value; }
-  TOxPageCaption* Caption() const { return FCaption.get(); }
+  TOxPageCaption* Caption() const { return FCaption.Get(); }
   void SetCaption(const TOxPageCaption* Value) { FCaption->Assign(Value); }
   TCaptionButtons CaptionButtons() const { return FCaptionButtons; }
   void SetCaptionButtons(TCaptionButtons Value);
@@ -119,9 +120,9 @@ public:
   void SetImages(TCustomImageList* Value);
   TCustomImageList* DisabledImages() const { return FDisabledImages; }
   void SetDisabledImages(TCustomImageList* Value);
-  TTabGroups* TabGroups() const { return FTabGroups.get(); }
+  TTabGroups* TabGroups() const { return FTabGroups.Get(); }
   void SetTabGroups(const TTabGroups* Value) { FTabGroups->Assign(Value); }
-  TATBTabSettings* TabSettings() const { return FTabSettings.get(); }
+  TATBTabSettings* TabSettings() const { return FTabSettings.Get(); }
   void SetTabSettings(const TATBTabSettings* Value) { FTabSettings->Assign(Value); }
   // A TOxPopupMenu also gets the styler's menu styler.
   void SetPopupMenu(TPopupMenu* Value);
@@ -131,7 +132,7 @@ public:
   void SetShowNonSelectedTabs(bool Value);
   bool ShowTabHint() const { return FShowTabHint; }
   void SetShowTabHint(bool Value) { FShowTabHint = Value; }
-  TOxHintInfo* OfficeHint() const { return FOfficeHint.get(); }
+  TOxHintInfo* OfficeHint() const { return FOfficeHint.Get(); }
   void SetOfficeHint(const TOxHintInfo* Value) { FOfficeHint->Assign(Value); }
   String Version() const;
   void SetVersion(const String&) {}
@@ -140,9 +141,9 @@ public:
   void SetPageLeftMargin(int Value);
   int PageRightMargin() const { return FPageRightMargin; }
   void SetPageRightMargin(int Value);
-  TGDIPPicture* OptionPicture() const { return FOptionPicture.get(); }
+  TGDIPPicture* OptionPicture() const { return FOptionPicture.Get(); }
   void SetOptionPicture(const TGDIPPicture* Value);
-  TGDIPPicture* OptionDisabledPicture() const { return FOptionDisabledPicture.get(); }
+  TGDIPPicture* OptionDisabledPicture() const { return FOptionDisabledPicture.Get(); }
   void SetOptionDisabledPicture(const TGDIPPicture* Value);
 
   // --- events ---
@@ -380,20 +381,20 @@ private:
   TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
   bool FAutoMDIButtons = false;
   bool FCanMove = false;
-  std::unique_ptr<TOxPageCaption> FCaption;
+  TSolePart<TOxPageCaption> FCaption;
   TCaptionButtons FCaptionButtons;
   TWeakRef<TCustomImageList> FImages;
   TWeakRef<TCustomImageList> FDisabledImages;
-  std::unique_ptr<TTabGroups> FTabGroups;
-  std::unique_ptr<TATBTabSettings> FTabSettings;
+  TSolePart<TTabGroups> FTabGroups;
+  TSolePart<TATBTabSettings> FTabSettings;
   TWeakRef<TCustomOxToolBarStyler> FInternalStyler;
   TWeakRef<TCustomOxToolBarStyler> FToolBarStyler;
   TStylerInEffect FCurrentStyler;
   bool FShowNonSelectedTabs = false;
   bool FShowTabHint = false;
-  std::unique_ptr<TOxHintInfo> FOfficeHint;
+  TSolePart<TOxHintInfo> FOfficeHint;
   int FPageLeftMargin = 0, FPageRightMargin = 0;
-  std::unique_ptr<TGDIPPicture> FOptionPicture, FOptionDisabledPicture;
+  TSolePart<TGDIPPicture> FOptionPicture, FOptionDisabledPicture;
 
   TDbgList<TOxPage> FPages;
   bool FLoaded = false;

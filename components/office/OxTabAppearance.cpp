@@ -1,16 +1,18 @@
 #include "components/office/OxTabAppearance.h"
 
-std::unique_ptr<TFont> MakePagerFont() {
-  auto font = std::make_unique<TFont>();
+TFont* MakePagerFont() {
+  auto* font = new TFont();
   font->SetName("Tahoma");
   font->SetSize(8);
   return font;
 }
 
 TCustomTabAppearance::TCustomTabAppearance()
-    : FFont(MakePagerFont()), FBackGround(std::make_unique<TGradientBackground>()) {
-  FBackGround->SetOnChange([this](TObject*) { DoChange(); });
-}
+    : FFont(MakePagerFont), FBackGround([this] {
+        auto* part = new TGradientBackground();
+        part->SetOnChange([this](TObject*) { DoChange(); });
+        return part;
+      }) {}
 
 TCustomTabAppearance::~TCustomTabAppearance() = default;
 
@@ -49,10 +51,10 @@ void TCustomTabAppearance::AssignFrom(const TPersistent* Source) {
   FGradientMirrorHot = source->FGradientMirrorHot;
   FGradientMirrorSelected = source->FGradientMirrorSelected;
   FGradientMirrorDisabled = source->FGradientMirrorDisabled;
-  FFont->Assign(source->FFont.get());
+  FFont->Assign(source->FFont.Get());
   SetTextColor(source->FTextColor);
   SetTextColorHot(source->FTextColorHot);
-  FBackGround->Assign(source->FBackGround.get());
+  FBackGround->Assign(source->FBackGround.Get());
 }
 
 void TTwoPartFace::CopyFace(const TTwoPartFace& Source) {
@@ -73,7 +75,7 @@ void TVistaBackground::AssignFrom(const TPersistent* Source) {
   CopyFace(*source);
 }
 
-TVistaTextBackground::TVistaTextBackground() : FFont(MakePagerFont()) {}
+TVistaTextBackground::TVistaTextBackground() : FFont(MakePagerFont) {}
 
 TVistaTextBackground::~TVistaTextBackground() = default;
 
@@ -82,22 +84,32 @@ void TVistaTextBackground::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TVistaTextBackground*>(Source);
   if (!source) return;
   SetTextColor(source->FTextColor);
-  FFont->Assign(source->FFont.get());
+  FFont->Assign(source->FFont.Get());
 }
 
 TGroupAppearance::TGroupAppearance()
     : TTwoPartFace(RGB(172, 184, 163)),
-      FFont(MakePagerFont()),
-      FCaptionAppearance(std::make_unique<TCaptionAppearance>()),
-      FPageAppearance(std::make_unique<TVistaBackground>()),
-      FToolBarAppearance(std::make_unique<TToolBarAppearance>()),
-      FTabAppearance(std::make_unique<TCustomTabAppearance>()) {
-  const auto forward = [this](TObject*) { DoChange(); };
-  FCaptionAppearance->SetOnChange(forward);
-  FPageAppearance->SetOnChange(forward);
-  FToolBarAppearance->SetOnChange(forward);
-  FTabAppearance->SetOnChange(forward);
-}
+      FFont(MakePagerFont),
+      FCaptionAppearance([this] {
+        auto* part = new TCaptionAppearance();
+        part->SetOnChange([this](TObject*) { DoChange(); });
+        return part;
+      }),
+      FPageAppearance([this] {
+        auto* part = new TVistaBackground();
+        part->SetOnChange([this](TObject*) { DoChange(); });
+        return part;
+      }),
+      FToolBarAppearance([this] {
+        auto* part = new TToolBarAppearance();
+        part->SetOnChange([this](TObject*) { DoChange(); });
+        return part;
+      }),
+      FTabAppearance([this] {
+        auto* part = new TCustomTabAppearance();
+        part->SetOnChange([this](TObject*) { DoChange(); });
+        return part;
+      }) {}
 
 TGroupAppearance::~TGroupAppearance() = default;
 
@@ -107,25 +119,27 @@ void TGroupAppearance::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TGroupAppearance*>(Source);
   if (!source) return TPersistent::AssignFrom(Source);
   const TLiveGuard alive(this);
-  FCaptionAppearance->Assign(source->FCaptionAppearance.get());
-  if (alive) FPageAppearance->Assign(source->FPageAppearance.get());
-  if (alive) FTabAppearance->Assign(source->FTabAppearance.get());
+  FCaptionAppearance->Assign(source->FCaptionAppearance.Get());
+  if (alive) FPageAppearance->Assign(source->FPageAppearance.Get());
+  if (alive) FTabAppearance->Assign(source->FTabAppearance.Get());
   if (!alive) return;
   FSteps = source->FSteps;
   FTextColor = source->FTextColor;
-  FFont->Assign(source->FFont.get());
+  FFont->Assign(source->FFont.Get());
   CopyFace(*source);
 }
 
 TTabGroupItem::TTabGroupItem(TCollection* ACollection)
-    : TCollectionItem(ACollection), FGroupAppearance(std::make_unique<TGroupAppearance>()) {
-  FGroupAppearance->SetOnChange([this](TObject*) { NotifyGroups(); });
-}
+    : TCollectionItem(ACollection), FGroupAppearance([this] {
+        auto* part = new TGroupAppearance();
+        part->SetOnChange([this](TObject*) { NotifyGroups(); });
+        return part;
+      }) {}
 
 TTabGroupItem::~TTabGroupItem() = default;
 
 const TGroupAppearance* TTabGroupItem::AppearanceFor(const TGroupAppearance* Default) const {
-  return FDefaultAppearance ? Default : FGroupAppearance.get();
+  return FDefaultAppearance ? Default : FGroupAppearance.Get();
 }
 
 // Each value that changes tells the groups, whose handler may free them

@@ -7,9 +7,10 @@
 #include <memory>
 
 #include "components/office/OxAppearance.h"
+#include "framework/core/OwnedPart.h"
 
-// A font of the pager's records: Tahoma, 8 points.
-std::unique_ptr<TFont> MakePagerFont();
+// A new font of the pager's records: Tahoma, 8 points.
+TFont* MakePagerFont();
 
 // The look of pager tabs: normal, hot, selected and disabled.
 class TCustomTabAppearance : public TOxSettingsRecord {
@@ -42,13 +43,13 @@ public:
   // Stored without a notice: the pager shows it at its next repaint.
   TColor BorderColorHot() const { return FBorderColorHot; }
   void SetBorderColorHot(TColor Value) { FBorderColorHot = Value; }
-  TFont* Font() const { return FFont.get(); }
+  TFont* Font() const { return FFont.Get(); }
   void SetFont(const TFont* Value) { FFont->Assign(Value); }
   void AssignFrom(const TPersistent* Source) override;
 
 protected:
   // The tab strip's background; its changes are this record's.
-  TGradientBackground* TabBackGround() const { return FBackGround.get(); }
+  TGradientBackground* TabBackGround() const { return FBackGround.Get(); }
 
 private:
   TColor FBorderColor = clBtnFace, FBorderColorHot = clBlue, FBorderColorSelected = clBtnFace;
@@ -64,8 +65,8 @@ private:
   TGDIPGradient FGradientMirror = TGDIPGradient::ggVertical, FGradientMirrorHot = TGDIPGradient::ggVertical;
   TGDIPGradient FGradientMirrorSelected = TGDIPGradient::ggVertical;
   TGDIPGradient FGradientMirrorDisabled = TGDIPGradient::ggVertical;
-  std::unique_ptr<TFont> FFont;
-  std::unique_ptr<TGradientBackground> FBackGround;
+  TSolePart<TFont> FFont;
+  TSolePart<TGradientBackground> FBackGround;
 };
 
 // The tab look with the tab strip's background.
@@ -132,13 +133,13 @@ public:
   ~TVistaTextBackground() override;
   TColor TextColor() const { return FTextColor; }
   void SetTextColor(TColor Value) { Update(FTextColor, Value); }
-  TFont* Font() const { return FFont.get(); }
+  TFont* Font() const { return FFont.Get(); }
   void SetFont(const TFont* Value) { FFont->Assign(Value); }
   void AssignFrom(const TPersistent* Source) override;
 
 private:
   TColor FTextColor = clBlue;
-  std::unique_ptr<TFont> FFont;
+  TSolePart<TFont> FFont;
 };
 
 // The look of one tab group: its face, and the caption, page, toolbar and
@@ -152,15 +153,15 @@ public:
   TColor TextColor() const { return FTextColor; }
   void SetTextColor(TColor Value) { Update(FTextColor, Value); }
   int Steps() const { return FSteps; }
-  TFont* Font() const { return FFont.get(); }
+  TFont* Font() const { return FFont.Get(); }
   void SetFont(const TFont* Value) { FFont->Assign(Value); }
-  TCaptionAppearance* CaptionAppearance() const { return FCaptionAppearance.get(); }
+  TCaptionAppearance* CaptionAppearance() const { return FCaptionAppearance.Get(); }
   void SetCaptionAppearance(const TCaptionAppearance* Value) { FCaptionAppearance->Assign(Value); }
-  TVistaBackground* PageAppearance() const { return FPageAppearance.get(); }
+  TVistaBackground* PageAppearance() const { return FPageAppearance.Get(); }
   void SetPageAppearance(const TVistaBackground* Value) { FPageAppearance->Assign(Value); }
-  TToolBarAppearance* ToolBarAppearance() const { return FToolBarAppearance.get(); }
+  TToolBarAppearance* ToolBarAppearance() const { return FToolBarAppearance.Get(); }
   void SetToolBarAppearance(const TToolBarAppearance* Value) { FToolBarAppearance->Assign(Value); }
-  TCustomTabAppearance* TabAppearance() const { return FTabAppearance.get(); }
+  TCustomTabAppearance* TabAppearance() const { return FTabAppearance.Get(); }
   void SetTabAppearance(const TCustomTabAppearance* Value) { FTabAppearance->Assign(Value); }
   // The toolbar look is not copied.
   void AssignFrom(const TPersistent* Source) override;
@@ -168,11 +169,11 @@ public:
 private:
   TColor FTextColor = clBlue;
   int FSteps = 64;
-  std::unique_ptr<TFont> FFont;
-  std::unique_ptr<TCaptionAppearance> FCaptionAppearance;
-  std::unique_ptr<TVistaBackground> FPageAppearance;
-  std::unique_ptr<TToolBarAppearance> FToolBarAppearance;
-  std::unique_ptr<TCustomTabAppearance> FTabAppearance;
+  TSolePart<TFont> FFont;
+  TSolePart<TCaptionAppearance> FCaptionAppearance;
+  TSolePart<TVistaBackground> FPageAppearance;
+  TSolePart<TToolBarAppearance> FToolBarAppearance;
+  TSolePart<TCustomTabAppearance> FTabAppearance;
 };
 
 class TTabGroups;
@@ -199,7 +200,7 @@ public:
   // with this item's own.
   bool DefaultAppearance() const { return FDefaultAppearance; }
   void SetDefaultAppearance(bool Value) { Update(FDefaultAppearance, Value); }
-  TGroupAppearance* GroupAppearance() const { return FGroupAppearance.get(); }
+  TGroupAppearance* GroupAppearance() const { return FGroupAppearance.Get(); }
   void SetGroupAppearance(const TGroupAppearance* Value) { FGroupAppearance->Assign(Value); }
   // The look chosen for drawing the group's tabs: the item's own one, or
   // Default (the styler's) while DefaultAppearance is on.
@@ -220,7 +221,7 @@ private:
   TAlignment FCaptionAlignment = TAlignment::taLeftJustify;
   int FImageIndex = -1, FTabIndexStart = -1, FTabIndexEnd = -1;
   bool FDefaultAppearance = true;
-  std::unique_ptr<TGroupAppearance> FGroupAppearance;
+  TSolePart<TGroupAppearance> FGroupAppearance;
 };
 
 // The tab groups of a pager, which they name as their owner.

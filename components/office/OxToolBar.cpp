@@ -34,14 +34,33 @@ bool IsOfClassNamed(const TObject* Object, const char* Name) {
 
 TOxCustomToolBar::TOxCustomToolBar(TComponent* AOwner)
     : TCustomControl(AOwner),
-      FCaptionFont(std::make_unique<TFont>()),
-      FCompactPicture(std::make_unique<TGDIPPicture>()),
+      FCaptionFont([] { return new TFont(); }),
+      FCompactPicture([this] {
+        auto* part = new TGDIPPicture();
+        part->OnChange = [this](TObject*) {
+          if (FCompactButton) FCompactButton->SetPicture(FCompactPicture.Get());
+          Invalidate();
+        };
+        return part;
+      }),
       FInternalStyler(new TCustomOxToolBarStyler(this)),
       FCurrentStyler(FInternalStyler),
-      FOptionPicture(std::make_unique<TGDIPPicture>()),
-      FOptionDisabledPicture(std::make_unique<TGDIPPicture>()),
-      FOfficeHint(std::make_unique<TOxHintInfo>()),
-      FPersistence(std::make_unique<TPersistence>(this)) {
+      FOptionPicture([this] {
+        auto* part = new TGDIPPicture();
+        part->OnChange = [this](TObject*) { Invalidate(); };
+        return part;
+      }),
+      FOptionDisabledPicture([this] {
+        auto* part = new TGDIPPicture();
+        part->OnChange = [this](TObject*) { Invalidate(); };
+        return part;
+      }),
+      FOfficeHint([] { return new TOxHintInfo(); }),
+      FPersistence([this] {
+        auto* part = new TPersistence(this);
+        part->SetSection("UnDockedOxToolBars");
+        return part;
+      }) {
   TControlStyle style = ControlStyle();
   style.Exclude(TControlStyleFlag::csOpaque);
   style.Include(TControlStyleFlag::csAcceptsControls);
@@ -52,15 +71,8 @@ TOxCustomToolBar::TOxCustomToolBar(TComponent* AOwner)
   Constraints()->SetMaxWidth(Constraints()->MinWidth());
   FInternalStyler->SetName("InternalStyler");
   FRowThickness = Height();
-  FPersistence->SetSection("UnDockedOxToolBars");
   SetShowHint(true);
   SetDoubleBuffered(true);
-  FOptionPicture->OnChange = [this](TObject*) { Invalidate(); };
-  FOptionDisabledPicture->OnChange = [this](TObject*) { Invalidate(); };
-  FCompactPicture->OnChange = [this](TObject*) {
-    if (FCompactButton) FCompactButton->SetPicture(FCompactPicture.get());
-    Invalidate();
-  };
 }
 
 TOxCustomToolBar::~TOxCustomToolBar() {

@@ -29,6 +29,7 @@
 #include "framework/controls/Menus.h"
 #include "framework/core/EnumSet.h"
 #include "framework/core/EventChain.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/Timers.h"
 #include "framework/graphics/ImgList.h"
 
@@ -97,7 +98,7 @@ public:
   void SetAutoSize(bool Value) override;
   bool Locked() const { return FLocked; }
   void SetLocked(bool Value);
-  TFont* CaptionFont() const { return FCaptionFont.get(); }
+  TFont* CaptionFont() const { return FCaptionFont.Get(); }
   void SetCaptionFont(const TFont* Value);
   int CaptionHeight() const { return FCaptionHeight; }
   void SetCaptionHeight(int Value);
@@ -107,7 +108,7 @@ public:
   void SetCaptionAlignment(TAlignment Value);
   const String& CompactCaption() const { return FCompactCaption; }
   void SetCompactCaption(const String& Value) { FCompactCaption = Value; }
-  TGDIPPicture* CompactPicture() const { return FCompactPicture.get(); }
+  TGDIPPicture* CompactPicture() const { return FCompactPicture.Get(); }
   void SetCompactPicture(const TGDIPPicture* Value) { FCompactPicture->Assign(Value); }
   int CompactImageIndex() const { return FCompactImageIndex; }
   void SetCompactImageIndex(int Value);
@@ -149,9 +150,9 @@ public:
   void SetMenu(TMainMenu* Value);
   TPopupMenu* OptionMenu() const { return FOptionMenu; }
   void SetOptionMenu(TPopupMenu* Value);
-  TGDIPPicture* OptionPicture() const { return FOptionPicture.get(); }
+  TGDIPPicture* OptionPicture() const { return FOptionPicture.Get(); }
   void SetOptionPicture(const TGDIPPicture* Value) { FOptionPicture->Assign(Value); }
-  TGDIPPicture* OptionDisabledPicture() const { return FOptionDisabledPicture.get(); }
+  TGDIPPicture* OptionDisabledPicture() const { return FOptionDisabledPicture.Get(); }
   void SetOptionDisabledPicture(const TGDIPPicture* Value) { FOptionDisabledPicture->Assign(Value); }
   bool ParentOptionPicture() const { return FParentOptionPicture; }
   void SetParentOptionPicture(bool Value);
@@ -159,11 +160,11 @@ public:
   // moves the toolbar there on a page and does nothing elsewhere.
   int ToolBarIndex() const;
   void SetToolBarIndex(int Value);
-  TOxHintInfo* OfficeHint() const { return FOfficeHint.get(); }
+  TOxHintInfo* OfficeHint() const { return FOfficeHint.Get(); }
   void SetOfficeHint(const TOxHintInfo* Value) { FOfficeHint->Assign(Value); }
   String Version() const;
   void SetVersion(const String& Value) { (void)Value; }
-  TPersistence* Persistence() const { return FPersistence.get(); }
+  TPersistence* Persistence() const { return FPersistence.Get(); }
 
   // --- events ---
   TNotifyEvent OnClose;
@@ -633,12 +634,12 @@ private:
   bool FAutoOptionMenu = false;
   bool FAutoPositionControls = true;
   bool FLocked = false;
-  std::unique_ptr<TFont> FCaptionFont;
+  TSolePart<TFont> FCaptionFont;
   int FCaptionHeight = 16;
   TCaptionPosition FCaptionPosition = TCaptionPosition::cpTop;
   TAlignment FCaptionAlignment = TAlignment::taLeftJustify;
   String FCompactCaption;
-  std::unique_ptr<TGDIPPicture> FCompactPicture;
+  TSolePart<TGDIPPicture> FCompactPicture;
   int FCompactImageIndex = -1;
   bool FShowCaption = false;
   String FHintOptionButton, FHintCloseButton;
@@ -657,10 +658,10 @@ private:
   TWeakRef<TCustomImageList> FDisabledImages;
   TWeakRef<TMainMenu> FMenu;
   TWeakRef<TPopupMenu> FOptionMenu;
-  std::unique_ptr<TGDIPPicture> FOptionPicture, FOptionDisabledPicture;
+  TSolePart<TGDIPPicture> FOptionPicture, FOptionDisabledPicture;
   bool FParentOptionPicture = true;
-  std::unique_ptr<TOxHintInfo> FOfficeHint;
-  std::unique_ptr<TPersistence> FPersistence;
+  TSolePart<TOxHintInfo> FOfficeHint;
+  TSolePart<TPersistence> FPersistence;
   TWeakRef<TOxToolBarCustomizer> FCustomizer;
   TWeakRef<TOxCustomToolBarControl> FActiveDropDownButton;
 

@@ -103,27 +103,42 @@ void FollowParentToolBar(TOxCustomToolBarControl* Control) {
 
 TOxCustomToolBarButton::TOxCustomToolBarButton(TComponent* AOwner)
     : TOfficeHintCarrier(AOwner),
-      FAppearance(std::make_unique<TButtonAppearance>()),
-      FDrawPosition(std::make_unique<TOxToolBarButtonDrawPosition>()),
-      FGlyph(std::make_unique<TBitmap>()),
-      FGlyphHot(std::make_unique<TBitmap>()),
-      FGlyphDown(std::make_unique<TBitmap>()),
-      FGlyphDisabled(std::make_unique<TBitmap>()),
-      FGlyphChecked(std::make_unique<TBitmap>()),
+      FAppearance([this] {
+        auto* part = new TButtonAppearance();
+        part->SetOnChange([this](TObject*) { Invalidate(); });
+        return part;
+      }),
+      FDrawPosition([this] {
+        auto* part = new TOxToolBarButtonDrawPosition();
+        part->OnChange = [this](TObject*) { Invalidate(); };
+        return part;
+      }),
+      FGlyph([this] {
+        auto* part = new TBitmap();
+        part->OnChange = [this](TObject*) { Changed(); };
+        return part;
+      }),
+      FGlyphHot([] { return new TBitmap(); }),
+      FGlyphDown([] { return new TBitmap(); }),
+      FGlyphDisabled([] { return new TBitmap(); }),
+      FGlyphChecked([] { return new TBitmap(); }),
       FShadedGlyph(std::make_unique<TBitmap>()),
-      FPicture(std::make_unique<TPicture>()),
-      FPictureDisabled(std::make_unique<TPicture>()),
+      FPicture([this] {
+        auto* part = new TPicture();
+        part->OnChange = [this](TObject*) { Changed(); };
+        return part;
+      }),
+      FPictureDisabled([this] {
+        auto* part = new TPicture();
+        part->OnChange = [this](TObject*) { Changed(); };
+        return part;
+      }),
       FHoverTimer(new TTimer(this)) {
   FControlStyle = TControlStyle{TControlStyleFlag::csCaptureMouse, TControlStyleFlag::csDoubleClicks};
   SetBounds(0, 0, 23, 22);
   TControl::SetAutoSize(true);
   SetParentFont(true);
   Font()->SetName("Tahoma");
-  FAppearance->SetOnChange([this](TObject*) { Invalidate(); });
-  FDrawPosition->OnChange = [this](TObject*) { Invalidate(); };
-  FGlyph->OnChange = [this](TObject*) { Changed(); };
-  FPicture->OnChange = [this](TObject*) { Changed(); };
-  FPictureDisabled->OnChange = [this](TObject*) { Changed(); };
   FHoverTimer->SetEnabled(false);
   FHoverTimer->SetInterval(1);
   FHoverTimer->SetOnTimer([this](TObject* Sender) { HoverTick(Sender); });
@@ -195,7 +210,7 @@ void TOxCustomToolBarButton::SetDropDownMenu(TOxPopupMenu* Value) {
 
 void TOxCustomToolBarButton::SetGlyph(const TBitmap* Value) {
   FGlyph->Assign(Value);
-  if (!FGlyph->Empty() && FGlyphDisabled->Empty()) MakeDisabledGlyph(FGlyph.get(), FGlyphDisabled.get());
+  if (!FGlyph->Empty() && FGlyphDisabled->Empty()) MakeDisabledGlyph(FGlyph.Get(), FGlyphDisabled.Get());
   Invalidate();
 }
 
@@ -300,7 +315,7 @@ void TOxCustomToolBarButton::MakeShadedGlyph() {
     MakeShadowGlyph(&source, FShadedGlyph.get());
     FShadedFromImages = true;
   } else if (!FGlyph->Empty()) {
-    MakeShadowGlyph(FGlyph.get(), FShadedGlyph.get());
+    MakeShadowGlyph(FGlyph.Get(), FShadedGlyph.get());
     FShadedFromImages = false;
   }
 }
@@ -455,7 +470,7 @@ TCustomOxMenuStyler* TOxCustomToolBarButton::ActiveMenuStyler() const {
 
 TButtonAppearance* TOxCustomToolBarButton::CurrentAppearance() const {
   TCustomOxToolBarStyler* styler = ToolBarStyler();
-  return styler ? styler->ButtonAppearance() : FAppearance.get();
+  return styler ? styler->ButtonAppearance() : FAppearance.Get();
 }
 
 TFont* TOxCustomToolBarButton::CaptionFont() const {
@@ -495,7 +510,8 @@ void TOxCustomToolBarButton::AdjustSize() {
     content.ImageWidth = images->Width();
     content.ImageHeight = images->Height();
   } else {
-    for (TBitmap* glyph : {FGlyph.get(), FGlyphHot.get(), FGlyphDown.get(), FGlyphChecked.get(), FGlyphDisabled.get()}) {
+    for (TBitmap* glyph :
+         {FGlyph.Get(), FGlyphHot.Get(), FGlyphDown.Get(), FGlyphChecked.Get(), FGlyphDisabled.Get()}) {
       content.ImageWidth = std::max(content.ImageWidth, glyph->Width());
       content.ImageHeight = std::max(content.ImageHeight, glyph->Height());
     }

@@ -19,6 +19,7 @@
 #include "framework/controls/ActnList.h"
 #include "framework/controls/Controls.h"
 #include "framework/controls/Menus.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/Timers.h"
 #include "framework/graphics/Bitmaps.h"
 
@@ -77,7 +78,7 @@ public:
 
   bool AllowAllUp() const { return FAllowAllUp; }
   void SetAllowAllUp(bool Value);
-  TButtonAppearance* Appearance() const { return FAppearance.get(); }
+  TButtonAppearance* Appearance() const { return FAppearance.Get(); }
   void SetAppearance(const TButtonAppearance* Value) { FAppearance->Assign(Value); }
   TGlyphPosition GlyphPosition() const { return FGlyphPosition; }
   void SetGlyphPosition(TGlyphPosition Value);
@@ -91,23 +92,23 @@ public:
   void SetDropDownMenu(TOxPopupMenu* Value);
   bool DropDownSplit() const { return FDropDownSplit; }
   void SetDropDownSplit(bool Value) { FDropDownSplit = Value; }
-  TOxToolBarButtonDrawPosition* DrawPosition() const { return FDrawPosition.get(); }
+  TOxToolBarButtonDrawPosition* DrawPosition() const { return FDrawPosition.Get(); }
   void SetDrawPosition(const TOxToolBarButtonDrawPosition* Value) { FDrawPosition->Assign(Value); }
-  TBitmap* Glyph() const { return FGlyph.get(); }
+  TBitmap* Glyph() const { return FGlyph.Get(); }
   void SetGlyph(const TBitmap* Value);
-  TBitmap* GlyphHot() const { return FGlyphHot.get(); }
+  TBitmap* GlyphHot() const { return FGlyphHot.Get(); }
   void SetGlyphHot(const TBitmap* Value) { FGlyphHot->Assign(Value); }
-  TBitmap* GlyphDown() const { return FGlyphDown.get(); }
+  TBitmap* GlyphDown() const { return FGlyphDown.Get(); }
   void SetGlyphDown(const TBitmap* Value) { FGlyphDown->Assign(Value); }
-  TBitmap* GlyphDisabled() const { return FGlyphDisabled.get(); }
+  TBitmap* GlyphDisabled() const { return FGlyphDisabled.Get(); }
   void SetGlyphDisabled(const TBitmap* Value) { FGlyphDisabled->Assign(Value); }
-  TBitmap* GlyphChecked() const { return FGlyphChecked.get(); }
+  TBitmap* GlyphChecked() const { return FGlyphChecked.Get(); }
   void SetGlyphChecked(const TBitmap* Value) { FGlyphChecked->Assign(Value); }
   int ImageIndex() const { return FImageIndex; }
   void SetImageIndex(int Value);
-  TPicture* Picture() const { return FPicture.get(); }
+  TPicture* Picture() const { return FPicture.Get(); }
   void SetPicture(const TPicture* Value);
-  TPicture* PictureDisabled() const { return FPictureDisabled.get(); }
+  TPicture* PictureDisabled() const { return FPictureDisabled.Get(); }
   void SetPictureDisabled(const TPicture* Value);
   bool ParentStyler() const { return FParentStyler; }
   void SetParentStyler(bool Value);
@@ -229,7 +230,7 @@ private:
 
   int FContentMargin = ButtonContentMargin;
   bool FAllowAllUp = false;
-  std::unique_ptr<TButtonAppearance> FAppearance;
+  TSolePart<TButtonAppearance> FAppearance;
   TGlyphPosition FGlyphPosition = TGlyphPosition::gpLeft;
   int FGroupIndex = 0;
   bool FDown = false;
@@ -237,11 +238,12 @@ private:
   bool FDropDownButton = false;
   TWeakRef<TOxPopupMenu> FDropDownMenu;
   bool FDropDownSplit = true;
-  std::unique_ptr<TOxToolBarButtonDrawPosition> FDrawPosition;
-  std::unique_ptr<TBitmap> FGlyph, FGlyphHot, FGlyphDown, FGlyphDisabled, FGlyphChecked, FShadedGlyph;
+  TSolePart<TOxToolBarButtonDrawPosition> FDrawPosition;
+  TSolePart<TBitmap> FGlyph, FGlyphHot, FGlyphDown, FGlyphDisabled, FGlyphChecked;
+  std::unique_ptr<TBitmap> FShadedGlyph;
   bool FShadedFromImages = false;
   int FImageIndex = -1;
-  std::unique_ptr<TPicture> FPicture, FPictureDisabled;
+  TSolePart<TPicture> FPicture, FPictureDisabled;
   bool FParentStyler = true;
   bool FShaded = true;
   bool FShowCaption = false;

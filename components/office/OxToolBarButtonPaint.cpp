@@ -56,24 +56,42 @@ TOxCustomToolBarButton::TButtonLook TOxCustomToolBarButton::ChooseLook() const {
   const bool menuOpen = FState == TButtonDrawState::dsMenuOpen;
   TButtonLook s;
   s.Text = look->CaptionTextColor();
-  s.Glyph = FGlyph.get();
+  s.Glyph = FGlyph.Get();
   if (FState == TButtonDrawState::dsDisabled || !Enabled()) {
     s.Text = FAppearance->CaptionTextColor();
-    s.Glyph = FGlyphDisabled.get();
+    s.Glyph = FGlyphDisabled.Get();
   } else if ((FState == TButtonDrawState::dsPressed || FPressed || menuOpen ||
               (FState == TButtonDrawState::dsChecked && FHot)) &&
              !checkPressed) {
-    s = {true, look->ColorDown(), look->ColorDownTo(), look->ColorHot(), look->ColorHotTo(),
-         look->CaptionTextColorDown(), look->BorderDownColor(), IsHorizontal(look->GradientDirectionDown()),
-         FGlyphDown.get()};
+    s = {true,
+         look->ColorDown(),
+         look->ColorDownTo(),
+         look->ColorHot(),
+         look->ColorHotTo(),
+         look->CaptionTextColorDown(),
+         look->BorderDownColor(),
+         IsHorizontal(look->GradientDirectionDown()),
+         FGlyphDown.Get()};
   } else if (FState == TButtonDrawState::dsChecked || checkPressed) {
-    s = {true, look->ColorChecked(), look->ColorCheckedTo(), look->ColorChecked(), look->ColorCheckedTo(),
-         look->CaptionTextColorChecked(), look->BorderCheckedColor(), IsHorizontal(look->GradientDirectionChecked()),
-         FGlyphChecked.get()};
+    s = {true,
+         look->ColorChecked(),
+         look->ColorCheckedTo(),
+         look->ColorChecked(),
+         look->ColorCheckedTo(),
+         look->CaptionTextColorChecked(),
+         look->BorderCheckedColor(),
+         IsHorizontal(look->GradientDirectionChecked()),
+         FGlyphChecked.Get()};
   } else if (FHot) {
-    s = {true, look->ColorHot(), look->ColorHotTo(), look->ColorHot(), look->ColorHotTo(),
-         look->CaptionTextColorHot(), look->BorderHotColor(), IsHorizontal(look->GradientDirectionHot()),
-         FGlyphHot.get()};
+    s = {true,
+         look->ColorHot(),
+         look->ColorHotTo(),
+         look->ColorHot(),
+         look->ColorHotTo(),
+         look->CaptionTextColorHot(),
+         look->BorderHotColor(),
+         IsHorizontal(look->GradientDirectionHot()),
+         FGlyphHot.Get()};
   }
   return s;
 }
@@ -92,7 +110,7 @@ void TOxCustomToolBarButton::DrawButton(TCanvas* ACanvas) {
   }
   if (dropPart) DrawDropDownArrow(ACanvas, Vertical() ? Rect(0, button.Bottom, client.Right, client.Bottom)
                                                       : Rect(button.Right, 0, client.Right, client.Bottom));
-  TBitmap* glyph = s.Glyph->Empty() && !FGlyph->Empty() ? FGlyph.get() : s.Glyph;
+  TBitmap* glyph = s.Glyph->Empty() && !FGlyph->Empty() ? FGlyph.Get() : s.Glyph;
   DrawButtonContent(ACanvas, button, glyph, s.Text);
 }
 
@@ -194,7 +212,7 @@ void TOxCustomToolBarButton::DrawImage(TCanvas* ACanvas, TPoint P, TBitmap* AGly
     const bool fromDisabledList = Images == OwnerDisabledImages() && Images && !Enabled();
     Images->Draw(ACanvas, P.X, P.Y, Index, Enabled() || fromDisabledList);
   } else if (AGlyph->Empty() && FPicture->Graphic()) {
-    TPicture* picture = !Enabled() && FPictureDisabled->Graphic() ? FPictureDisabled.get() : FPicture.get();
+    TPicture* picture = !Enabled() && FPictureDisabled->Graphic() ? FPictureDisabled.Get() : FPicture.Get();
     picture->Graphic()->SetTransparent(true);
     ACanvas->Draw(P.X, P.Y, picture->Graphic());
   } else if (!AGlyph->Empty()) {

@@ -193,7 +193,7 @@ void TOxCustomToolBar::MakeExpandedCopy() {
 void TOxCustomToolBar::MakeCompactButton() {
   auto* button = new TOxGlowButton(this);
   button->SetFocusType(TFocusType::ftNone);
-  button->SetPicture(FCompactPicture.get());
+  button->SetPicture(FCompactPicture.Get());
   // An image list proper is lent to the button; any other kind of list
   // draws the image into the button's picture.
   if (FCompactPicture->Empty() && FImages && FCompactImageIndex >= 0) {
@@ -225,13 +225,13 @@ void TOxCustomToolBar::MakeCompactButton() {
 // button, so the button living is the toolbar living.
 void TOxCustomToolBar::DressCompactButton(TOxGlowButton* Button) {
   Button->OnClick = [this](TObject*) { ShowCompactWindow(); };
-  StepsWhileAlive(Button, {[=] { Button->SetLayout(TButtonLayout::blGlyphTop); },
-                           [=, this] { Button->SetAppearance(CurrentStyler()->CompactGlowButtonAppearance()); },
-                           [=] { Button->SetDropDownButton(true); },
-                           [=] { Button->SetDropDownPosition(TDropDownPosition::dpBottom); },
-                           [=] { Button->SetDropDownSplit(false); },
-                           [=, this] { Button->SetOfficeHint(FOfficeHint.get()); },
-                           [=] { Button->SetStyle(TOxButtonStyle::bsCheck); }, [=] { Button->Show(); }});
+  StepsWhileAlive(
+      Button,
+      {[=] { Button->SetLayout(TButtonLayout::blGlyphTop); },
+       [=, this] { Button->SetAppearance(CurrentStyler()->CompactGlowButtonAppearance()); },
+       [=] { Button->SetDropDownButton(true); }, [=] { Button->SetDropDownPosition(TDropDownPosition::dpBottom); },
+       [=] { Button->SetDropDownSplit(false); }, [=, this] { Button->SetOfficeHint(FOfficeHint.Get()); },
+       [=] { Button->SetStyle(TOxButtonStyle::bsCheck); }, [=] { Button->Show(); }});
 }
 
 // Showing the window deactivates the form, and sizing it fires its

@@ -16,15 +16,18 @@ constexpr int CaptionLeft = 10;
 }  // namespace
 
 TOxToolBarContainer::TOxToolBarContainer(TComponent* AOwner)
-    : TOfficeHintCarrier<TCustomControl>(AOwner), FColor(std::make_unique<TGradientBackground>()) {
+    : TOfficeHintCarrier<TCustomControl>(AOwner), FColor([this] {
+        auto* part = new TGradientBackground();
+        part->SetOnChange([this](TObject*) {
+          TCustomControl::SetColor(FColor->Color());
+          Invalidate();
+        });
+        return part;
+      }) {
   TControlStyle style = ControlStyle();
   style.Include(TControlStyleFlag::csAcceptsControls);
   style.Exclude(TControlStyleFlag::csOpaque);
   SetControlStyle(style);
-  FColor->SetOnChange([this](TObject*) {
-    TCustomControl::SetColor(FColor->Color());
-    Invalidate();
-  });
 }
 
 TOxToolBarContainer::~TOxToolBarContainer() {

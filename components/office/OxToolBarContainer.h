@@ -10,6 +10,7 @@
 #include "components/office/OxAppearance.h"
 #include "components/office/OxHintInfo.h"
 #include "framework/controls/Controls.h"
+#include "framework/core/OwnedPart.h"
 
 class TOxCustomToolBar;
 
@@ -21,7 +22,7 @@ public:
   ~TOxToolBarContainer() override;
 
   // The record's colour becomes the control's colour; the gradient is not painted.
-  TGradientBackground* Color() const { return FColor.get(); }
+  TGradientBackground* Color() const { return FColor.Get(); }
   void SetColor(const TGradientBackground* Value);
   TColor LineColor() const { return FLineColor; }
   void SetLineColor(TColor Value);
@@ -55,7 +56,7 @@ private:
   void TakeBackFrom(TControl* Control) const;
   void HandToolBarToChildren();
 
-  std::unique_ptr<TGradientBackground> FColor;
+  TSolePart<TGradientBackground> FColor;
   TColor FLineColor = clBtnShadow;
   bool FParentStyler = true;
   bool FLine3D = true;

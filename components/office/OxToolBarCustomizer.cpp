@@ -103,10 +103,10 @@ void TDialogSettings::AssignFrom(const TPersistent* Source) {
 
 TOxToolBarCustomizer::TOxToolBarCustomizer(TComponent* AOwner)
     : TComponent(AOwner),
-      FCommands(std::make_unique<TATBCommands>(this)),
-      FButtonProperties(std::make_unique<TButtonProperties>()),
-      FDialogSettings(std::make_unique<TDialogSettings>()),
-      FOptions(std::make_unique<TCustomizedOptions>()) {}
+      FCommands([this] { return new TATBCommands(this); }),
+      FButtonProperties([] { return new TButtonProperties(); }),
+      FDialogSettings([] { return new TDialogSettings(); }),
+      FOptions([] { return new TCustomizedOptions(); }) {}
 
 TOxToolBarCustomizer::~TOxToolBarCustomizer() {
   Destroying();

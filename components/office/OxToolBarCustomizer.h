@@ -15,6 +15,7 @@
 #include "framework/controls/ActnList.h"
 #include "framework/controls/Controls.h"
 #include "framework/core/Classes.h"
+#include "framework/core/OwnedPart.h"
 
 class TOxToolBar;
 class TOxCustomToolBar;
@@ -213,7 +214,7 @@ public:
   void SetLargeImages(TCustomImageList* Value);
   TCustomImageList* SmallImages() const { return FSmallImages; }
   void SetSmallImages(TCustomImageList* Value);
-  TATBCommands* Commands() const { return FCommands.get(); }
+  TATBCommands* Commands() const { return FCommands.Get(); }
   void SetCommands(const TATBCommands* Value) { FCommands->Assign(Value); }
   // Off: nothing is kept in files.
   bool EnablePersistence() const { return FEnablePersistence; }
@@ -222,11 +223,11 @@ public:
   static constexpr const char* DefaultFileName = ".\\untitled.ini";
   const String& FileName() const { return FFileName; }
   void SetFileName(const String& Value) { FFileName = Value; }
-  TButtonProperties* ButtonProperties() const { return FButtonProperties.get(); }
+  TButtonProperties* ButtonProperties() const { return FButtonProperties.Get(); }
   void SetButtonProperties(const TButtonProperties* Value) { FButtonProperties->Assign(Value); }
-  TDialogSettings* DialogSettings() const { return FDialogSettings.get(); }
+  TDialogSettings* DialogSettings() const { return FDialogSettings.Get(); }
   void SetDialogSettings(const TDialogSettings* Value) { FDialogSettings->Assign(Value); }
-  TCustomizedOptions* Options() const { return FOptions.get(); }
+  TCustomizedOptions* Options() const { return FOptions.Get(); }
   void SetOptions(const TCustomizedOptions* Value) { FOptions->Assign(Value); }
 
   TNotifyEvent OnBeforeDisplay;
@@ -309,12 +310,12 @@ private:
   TWeakRef<TOxToolBar> FOxToolBar;
   TWeakRef<TCustomImageList> FLargeImages;
   TWeakRef<TCustomImageList> FSmallImages;
-  std::unique_ptr<TATBCommands> FCommands;
+  TSolePart<TATBCommands> FCommands;
   bool FEnablePersistence = true;
   String FFileName = DefaultFileName;
-  std::unique_ptr<TButtonProperties> FButtonProperties;
-  std::unique_ptr<TDialogSettings> FDialogSettings;
-  std::unique_ptr<TCustomizedOptions> FOptions;
+  TSolePart<TButtonProperties> FButtonProperties;
+  TSolePart<TDialogSettings> FDialogSettings;
+  TSolePart<TCustomizedOptions> FOptions;
   TDbgList<TControl> FRemovedItems;
   // The items this customizer made from a layout (the only ones a reset frees).
   TDbgList<TControl> FCreatedItems;

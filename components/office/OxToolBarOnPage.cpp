@@ -59,8 +59,8 @@ TToolBarLook TOxCustomToolBar::PaintLook() const {
 TGDIPPicture* TOxCustomToolBar::IndicatorPicture() const {
   const auto* page = dynamic_cast<const TOxPage*>(Parent());
   const TOxToolBarPager* pager = FParentOptionPicture && page ? page->Pager() : nullptr;
-  TGDIPPicture* enabled = pager ? pager->OptionPicture() : FOptionPicture.get();
-  TGDIPPicture* disabled = pager ? pager->OptionDisabledPicture() : FOptionDisabledPicture.get();
+  TGDIPPicture* enabled = pager ? pager->OptionPicture() : FOptionPicture.Get();
+  TGDIPPicture* disabled = pager ? pager->OptionDisabledPicture() : FOptionDisabledPicture.Get();
   return Enabled() || disabled->Empty() ? enabled : disabled;
 }
 

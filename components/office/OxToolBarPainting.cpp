@@ -151,7 +151,7 @@ void TOxCustomToolBar::Paint() {
 }
 
 TFont* TOxCustomToolBar::CaptionTextFont() const {
-  return FParentStyler ? CurrentStyler()->CaptionFont() : FCaptionFont.get();
+  return FParentStyler ? CurrentStyler()->CaptionFont() : FCaptionFont.Get();
 }
 
 void TOxCustomToolBar::PaintFloatingCaption(TCanvas* Canvas) {

@@ -8,38 +8,31 @@
 TCustomOxToolBarStyler::TCustomOxToolBarStyler(TComponent* AOwner)
     : TComponent(AOwner),
       FInternalMenuStyler(new TOxMenuStyler(this)),
-      FBackGround(std::make_unique<TBitmap>()),
-      FDragGripImage(std::make_unique<TBitmap>()),
-      FRightHandleImage(std::make_unique<TBitmap>()),
-      FButtonAppearance(std::make_unique<TButtonAppearance>()),
-      FCaptionAppearance(std::make_unique<TCaptionAppearance>()),
-      FCaptionFont(std::make_unique<TFont>()),
-      FFont(std::make_unique<TFont>()),
-      FColor(std::make_unique<TGradientBackground>()),
-      FColorHot(std::make_unique<TGradientBackground>()),
-      FDockColor(std::make_unique<TGradientBackground>()),
-      FGlowButtonAppearance(std::make_unique<TGlowButtonAppearance>()),
-      FCompactGlowButtonAppearance(std::make_unique<TGlowButtonAppearance>()),
-      FContainerAppearance(std::make_unique<TContainerAppearance>()),
-      FGroupAppearance(std::make_unique<TGroupAppearance>()),
-      FPageAppearance(std::make_unique<TVistaBackground>()),
-      FPagerCaption(std::make_unique<TVistaTextBackground>()),
-      FQATAppearance(std::make_unique<TQATAppearance>()),
-      FTabAppearance(std::make_unique<TTabAppearance>()) {
+      FBackGround([] { return new TBitmap(); }),
+      FDragGripImage([] { return new TBitmap(); }),
+      FRightHandleImage([] { return new TBitmap(); }),
+      FButtonAppearance([] { return new TButtonAppearance(); }),
+      FCaptionAppearance([this] { return Forwarding(new TCaptionAppearance(), StylerChange::Colors); }),
+      FCaptionFont([] { return new TFont(); }),
+      FFont([] { return new TFont(); }),
+      FColor([this] { return Forwarding(new TGradientBackground(), StylerChange::Colors); }),
+      FColorHot([] {
+        auto* part = new TGradientBackground();
+        part->SetColor(clNone);
+        part->SetColorTo(clNone);
+        return part;
+      }),
+      FDockColor([this] { return Forwarding(new TGradientBackground(), StylerChange::Colors); }),
+      FGlowButtonAppearance([this] { return Forwarding(new TGlowButtonAppearance(), StylerChange::GlowButtons); }),
+      FCompactGlowButtonAppearance(
+          [this] { return Forwarding(new TGlowButtonAppearance(), StylerChange::GlowButtons); }),
+      FContainerAppearance([this] { return Forwarding(new TContainerAppearance(), StylerChange::Container); }),
+      FGroupAppearance([this] { return Forwarding(new TGroupAppearance(), StylerChange::Pager); }),
+      FPageAppearance([this] { return Forwarding(new TVistaBackground(), StylerChange::Pager); }),
+      FPagerCaption([this] { return Forwarding(new TVistaTextBackground(), StylerChange::PagerCaption); }),
+      FQATAppearance([this] { return Forwarding(new TQATAppearance(), StylerChange::QAT); }),
+      FTabAppearance([this] { return Forwarding(new TTabAppearance(), StylerChange::Pager); }) {
   FInternalMenuStyler->SetName("InternalMenuStyler");
-  FColorHot->SetColor(clNone);
-  FColorHot->SetColorTo(clNone);
-  ForwardChanges(*FCaptionAppearance, StylerChange::Colors);
-  ForwardChanges(*FColor, StylerChange::Colors);
-  ForwardChanges(*FDockColor, StylerChange::Colors);
-  ForwardChanges(*FContainerAppearance, StylerChange::Container);
-  ForwardChanges(*FGlowButtonAppearance, StylerChange::GlowButtons);
-  ForwardChanges(*FCompactGlowButtonAppearance, StylerChange::GlowButtons);
-  ForwardChanges(*FTabAppearance, StylerChange::Pager);
-  ForwardChanges(*FPageAppearance, StylerChange::Pager);
-  ForwardChanges(*FGroupAppearance, StylerChange::Pager);
-  ForwardChanges(*FPagerCaption, StylerChange::PagerCaption);
-  ForwardChanges(*FQATAppearance, StylerChange::QAT);
 }
 
 TCustomOxToolBarStyler::~TCustomOxToolBarStyler() = default;
@@ -177,19 +170,17 @@ void TCustomOxToolBarStyler::AssignFrom(const TPersistent* Source) {
       {[=, this] {
          if (source->FOxMenuStyler) ActiveMenuStyler()->Assign(source->FOxMenuStyler);
        },
-       [=, this] { FColor->Assign(source->FColor.get()); },
-       [=, this] { FDockColor->Assign(source->FDockColor.get()); },
-       [=, this] { FBackGround->Assign(source->FBackGround.get()); },
+       [=, this] { FColor->Assign(source->FColor.Get()); }, [=, this] { FDockColor->Assign(source->FDockColor.Get()); },
+       [=, this] { FBackGround->Assign(source->FBackGround.Get()); },
        [=, this] { SetBackGroundTransparent(source->FBackGroundTransparent); },
        [=, this] { SetBackGroundDisplay(source->FBackGroundDisplay); },
-       [=, this] { FFont->Assign(source->FFont.get()); },
-       [=, this] { SetDragGripStyle(source->FDragGripStyle); },
-       [=, this] { FDragGripImage->Assign(source->FDragGripImage.get()); },
-       [=, this] { FRightHandleImage->Assign(source->FRightHandleImage.get()); },
+       [=, this] { FFont->Assign(source->FFont.Get()); }, [=, this] { SetDragGripStyle(source->FDragGripStyle); },
+       [=, this] { FDragGripImage->Assign(source->FDragGripImage.Get()); },
+       [=, this] { FRightHandleImage->Assign(source->FRightHandleImage.Get()); },
        [=, this] { SetFloatingWindowBorderColor(source->FFloatingWindowBorderColor); },
        [=, this] { SetFloatingWindowBorderWidth(source->FFloatingWindowBorderWidth); },
-       [=, this] { FCaptionAppearance->Assign(source->FCaptionAppearance.get()); },
-       [=, this] { SetButtonAppearance(source->FButtonAppearance.get()); }});
+       [=, this] { FCaptionAppearance->Assign(source->FCaptionAppearance.Get()); },
+       [=, this] { SetButtonAppearance(source->FButtonAppearance.Get()); }});
 }
 
 namespace {

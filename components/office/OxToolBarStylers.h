@@ -10,6 +10,7 @@
 #include "components/office/OxMenuStylers.h"
 #include "components/office/OxTabAppearance.h"
 #include "framework/controls/ExtCtrls.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/graphics/Bitmaps.h"
 
 enum class TBackGroundDisplay { bdTile, bdCenter, bdStretch };
@@ -64,7 +65,7 @@ public:
   TCustomOxMenuStyler* OxMenuStyler() const { return FOxMenuStyler; }
   void SetOxMenuStyler(TCustomOxMenuStyler* Value);
   TCustomOxMenuStyler* ActiveMenuStyler() const;
-  TBitmap* BackGround() const { return FBackGround.get(); }
+  TBitmap* BackGround() const { return FBackGround.Get(); }
   void SetBackGround(const TBitmap* Value);
   bool BackGroundTransparent() const { return FBackGroundTransparent; }
   void SetBackGroundTransparent(bool Value);
@@ -74,23 +75,23 @@ public:
   void SetBorderColor(TColor Value) { UpdateColor(FBorderColor, Value); }
   TColor BorderColorHot() const { return FBorderColorHot; }
   void SetBorderColorHot(TColor Value) { UpdateColor(FBorderColorHot, Value); }
-  TButtonAppearance* ButtonAppearance() const { return FButtonAppearance.get(); }
+  TButtonAppearance* ButtonAppearance() const { return FButtonAppearance.Get(); }
   void SetButtonAppearance(const TButtonAppearance* Value) { FButtonAppearance->Assign(Value); }
-  TCaptionAppearance* CaptionAppearance() const { return FCaptionAppearance.get(); }
+  TCaptionAppearance* CaptionAppearance() const { return FCaptionAppearance.Get(); }
   void SetCaptionAppearance(const TCaptionAppearance* Value) { FCaptionAppearance->Assign(Value); }
-  TFont* CaptionFont() const { return FCaptionFont.get(); }
+  TFont* CaptionFont() const { return FCaptionFont.Get(); }
   void SetCaptionFont(const TFont* Value);
-  TGradientBackground* Color() const { return FColor.get(); }
+  TGradientBackground* Color() const { return FColor.Get(); }
   void SetColor(const TGradientBackground* Value) { FColor->Assign(Value); }
-  TGradientBackground* ColorHot() const { return FColorHot.get(); }
+  TGradientBackground* ColorHot() const { return FColorHot.Get(); }
   void SetColorHot(const TGradientBackground* Value) { FColorHot->Assign(Value); }
-  TGlowButtonAppearance* CompactGlowButtonAppearance() const { return FCompactGlowButtonAppearance.get(); }
+  TGlowButtonAppearance* CompactGlowButtonAppearance() const { return FCompactGlowButtonAppearance.Get(); }
   void SetCompactGlowButtonAppearance(const TGlowButtonAppearance* Value);
-  TContainerAppearance* ContainerAppearance() const { return FContainerAppearance.get(); }
+  TContainerAppearance* ContainerAppearance() const { return FContainerAppearance.Get(); }
   void SetContainerAppearance(const TContainerAppearance* Value) { FContainerAppearance->Assign(Value); }
-  TGradientBackground* DockColor() const { return FDockColor.get(); }
+  TGradientBackground* DockColor() const { return FDockColor.Get(); }
   void SetDockColor(const TGradientBackground* Value) { FDockColor->Assign(Value); }
-  TBitmap* DragGripImage() const { return FDragGripImage.get(); }
+  TBitmap* DragGripImage() const { return FDragGripImage.Get(); }
   void SetDragGripImage(const TBitmap* Value) { FDragGripImage->Assign(Value); }
   TDragGripStyle DragGripStyle() const { return FDragGripStyle; }
   void SetDragGripStyle(TDragGripStyle Value);
@@ -98,19 +99,19 @@ public:
   void SetFloatingWindowBorderColor(TColor Value) { UpdateColor(FFloatingWindowBorderColor, Value); }
   int FloatingWindowBorderWidth() const { return FFloatingWindowBorderWidth; }
   void SetFloatingWindowBorderWidth(int Value);
-  TFont* Font() const { return FFont.get(); }
+  TFont* Font() const { return FFont.Get(); }
   void SetFont(const TFont* Value);
-  TGlowButtonAppearance* GlowButtonAppearance() const { return FGlowButtonAppearance.get(); }
+  TGlowButtonAppearance* GlowButtonAppearance() const { return FGlowButtonAppearance.Get(); }
   void SetGlowButtonAppearance(const TGlowButtonAppearance* Value);
-  TGroupAppearance* GroupAppearance() const { return FGroupAppearance.get(); }
+  TGroupAppearance* GroupAppearance() const { return FGroupAppearance.Get(); }
   void SetGroupAppearance(const TGroupAppearance* Value) { FGroupAppearance->Assign(Value); }
-  TVistaBackground* PageAppearance() const { return FPageAppearance.get(); }
+  TVistaBackground* PageAppearance() const { return FPageAppearance.Get(); }
   void SetPageAppearance(const TVistaBackground* Value) { FPageAppearance->Assign(Value); }
-  TVistaTextBackground* PagerCaption() const { return FPagerCaption.get(); }
+  TVistaTextBackground* PagerCaption() const { return FPagerCaption.Get(); }
   void SetPagerCaption(const TVistaTextBackground* Value) { FPagerCaption->Assign(Value); }
-  TQATAppearance* QATAppearance() const { return FQATAppearance.get(); }
+  TQATAppearance* QATAppearance() const { return FQATAppearance.Get(); }
   void SetQATAppearance(const TQATAppearance* Value) { FQATAppearance->Assign(Value); }
-  TBitmap* RightHandleImage() const { return FRightHandleImage.get(); }
+  TBitmap* RightHandleImage() const { return FRightHandleImage.Get(); }
   void SetRightHandleImage(const TBitmap* Value);
   TColor RightHandleColor() const { return FRightHandleColor; }
   void SetRightHandleColor(TColor Value) { UpdateColor(FRightHandleColor, Value); }
@@ -124,7 +125,7 @@ public:
   void SetRightHandleColorDown(TColor Value) { UpdateColor(FRightHandleColorDown, Value); }
   TColor RightHandleColorDownTo() const { return FRightHandleColorDownTo; }
   void SetRightHandleColorDownTo(TColor Value) { UpdateColor(FRightHandleColorDownTo, Value); }
-  TTabAppearance* TabAppearance() const { return FTabAppearance.get(); }
+  TTabAppearance* TabAppearance() const { return FTabAppearance.Get(); }
   void SetTabAppearance(const TTabAppearance* Value) { FTabAppearance->Assign(Value); }
   bool AutoThemeAdapt() const { return FAutoThemeAdapt; }
   void SetAutoThemeAdapt(bool Value) { FAutoThemeAdapt = Value; }
@@ -152,6 +153,12 @@ private:
   void Update(T& Field, const T& Value, int Code);
   bool IsRegistered(const TComponent* Control) const;
   void ForwardChanges(TOxSettingsRecord& Record, int Code);
+  // Record, made anew, forwarding its changes as Code.
+  template <typename T>
+  T* Forwarding(T* Record, int Code) {
+    ForwardChanges(*Record, Code);
+    return Record;
+  }
 
   // The registered controls, kept in step both ways: a control unregisters
   // as it goes, and its free notice takes it out.
@@ -159,24 +166,24 @@ private:
   bool FHoldChanges = false;
   TWeakRef<TCustomOxMenuStyler> FOxMenuStyler;
   TWeakRef<TOxMenuStyler> FInternalMenuStyler;
-  std::unique_ptr<TBitmap> FBackGround, FDragGripImage, FRightHandleImage;
+  TSolePart<TBitmap> FBackGround, FDragGripImage, FRightHandleImage;
   bool FBackGroundTransparent = true;
   TBackGroundDisplay FBackGroundDisplay = TBackGroundDisplay::bdTile;
   TColor FBorderColor = clNone, FBorderColorHot = clNone;
-  std::unique_ptr<TButtonAppearance> FButtonAppearance;
-  std::unique_ptr<TCaptionAppearance> FCaptionAppearance;
-  std::unique_ptr<TFont> FCaptionFont, FFont;
-  std::unique_ptr<TGradientBackground> FColor, FColorHot, FDockColor;
-  std::unique_ptr<TGlowButtonAppearance> FGlowButtonAppearance, FCompactGlowButtonAppearance;
-  std::unique_ptr<TContainerAppearance> FContainerAppearance;
+  TSolePart<TButtonAppearance> FButtonAppearance;
+  TSolePart<TCaptionAppearance> FCaptionAppearance;
+  TSolePart<TFont> FCaptionFont, FFont;
+  TSolePart<TGradientBackground> FColor, FColorHot, FDockColor;
+  TSolePart<TGlowButtonAppearance> FGlowButtonAppearance, FCompactGlowButtonAppearance;
+  TSolePart<TContainerAppearance> FContainerAppearance;
   TDragGripStyle FDragGripStyle = TDragGripStyle::dsDots;
   TColor FFloatingWindowBorderColor = RGB(109, 109, 109);
   int FFloatingWindowBorderWidth = 2;
-  std::unique_ptr<TGroupAppearance> FGroupAppearance;
-  std::unique_ptr<TVistaBackground> FPageAppearance;
-  std::unique_ptr<TVistaTextBackground> FPagerCaption;
-  std::unique_ptr<TQATAppearance> FQATAppearance;
-  std::unique_ptr<TTabAppearance> FTabAppearance;
+  TSolePart<TGroupAppearance> FGroupAppearance;
+  TSolePart<TVistaBackground> FPageAppearance;
+  TSolePart<TVistaTextBackground> FPagerCaption;
+  TSolePart<TQATAppearance> FQATAppearance;
+  TSolePart<TTabAppearance> FTabAppearance;
   TColor FRightHandleColor = RGB(158, 158, 158), FRightHandleColorTo = clBlack;
   TColor FRightHandleColorHot = RGB(182, 189, 210), FRightHandleColorHotTo = clBlack;
   TColor FRightHandleColorDown = RGB(255, 193, 118), FRightHandleColorDownTo = RGB(255, 160, 45);

@@ -9,7 +9,7 @@
 
 template <class Base>
 TGlowFacedButton<Base>::TGlowFacedButton(TComponent* AOwner)
-    : Base(AOwner), FAppearance(std::make_unique<TGlowButtonAppearance>()) {
+    : Base(AOwner), FAppearance([] { return new TGlowButtonAppearance(); }) {
   this->SetBounds(0, 0, 22, 23);
   this->SetControlStyle({TControlStyleFlag::csCaptureMouse, TControlStyleFlag::csDoubleClicks});
   this->SetParentFont(true);

@@ -12,6 +12,7 @@
 #include "components/office/OxAppearance.h"
 #include "components/office/OxGlowButtonFace.h"
 #include "framework/controls/Controls.h"
+#include "framework/core/OwnedPart.h"
 
 // What both buttons share: the colours, the hot and down states, the
 // button's place in a group and the input rules. Base is TCustomControl or
@@ -22,7 +23,7 @@ public:
   explicit TGlowFacedButton(TComponent* AOwner);
   ~TGlowFacedButton() override;
 
-  TGlowButtonAppearance* Appearance() const { return FAppearance.get(); }
+  TGlowButtonAppearance* Appearance() const { return FAppearance.Get(); }
   void SetAppearance(const TGlowButtonAppearance* Value);
   TButtonPosition ButtonPosition() const { return FButtonPosition; }
   bool Hot() const { return FHot; }
@@ -51,7 +52,7 @@ private:
   bool Designing() const;
   void SetHot(bool Value);
 
-  std::unique_ptr<TGlowButtonAppearance> FAppearance;
+  TSolePart<TGlowButtonAppearance> FAppearance;
   bool FHot = false;
   bool FDown = false;
 };

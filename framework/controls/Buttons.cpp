@@ -12,7 +12,7 @@ constexpr int kGlyphSpacing = 4;
 }
 
 // The release over the button decides about Click here, not the plain mouse click.
-TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), FGlyph(std::make_unique<TBitmap>()) {
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), FGlyph([] { return new TBitmap(); }) {
   FControlStyle.Exclude(TControlStyleFlag::csClickEvents);
   SetBounds(0, 0, 23, 22);
 }
@@ -191,7 +191,7 @@ void TSpeedButton::PaintGlyphAndCaption(TCanvas* Canvas, const TRect& R) {
     const int image = index < FNumGlyphs ? index : 0;
     const int y = R.Top + (R.Height() - glyphHeight) / 2;
     Canvas->Brush()->SetColor(Color());
-    Canvas->BrushCopy(Bounds(x, y, glyphWidth, glyphHeight), FGlyph.get(),
+    Canvas->BrushCopy(Bounds(x, y, glyphWidth, glyphHeight), FGlyph.Get(),
                       Bounds(image * glyphWidth, 0, glyphWidth, glyphHeight), FGlyph->TransparentColor());
     x += glyphWidth + spacing;
   }

@@ -7,6 +7,7 @@
 
 #include "framework/controls/Controls.h"
 #include "framework/controls/ControlsLayer.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/graphics/Bitmaps.h"
 
 enum class TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
@@ -23,7 +24,7 @@ public:
   void SetFlat(bool Value);
   // NumGlyphs images side by side: up, disabled, down, held down; the colour
   // of the bottom-left pixel is transparent.
-  TBitmap* Glyph() const { return FGlyph.get(); }
+  TBitmap* Glyph() const { return FGlyph.Get(); }
   void SetGlyph(const TBitmap* Value);
   int NumGlyphs() const { return FNumGlyphs; }
   // 1 to 4; other values are ignored.
@@ -59,7 +60,7 @@ private:
   void PaintGlyphAndCaption(TCanvas* Canvas, const TRect& R);
 
   bool FFlat = false;
-  std::unique_ptr<TBitmap> FGlyph;
+  TSolePart<TBitmap> FGlyph;
   int FNumGlyphs = 1;
   int FGroupIndex = 0;
   bool FDown = false;

@@ -70,15 +70,19 @@ void TSizeConstraints::Apply(int& Width, int& Height) const {
 // ---------------------------------------------------------------------------
 // TControl: life cycle
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FConstraints(std::make_unique<TSizeConstraints>(this)) {
+TControl::TControl(TComponent* AOwner)
+    : TComponent(AOwner), FConstraints([this] { return new TSizeConstraints(this); }) {
   WindowProc = [this](TMessage& Message) { WndProc(Message); };
   FControlStyle = {TControlStyleFlag::csCaptureMouse, TControlStyleFlag::csClickEvents, TControlStyleFlag::csSetCaption,
                    TControlStyleFlag::csDoubleClicks};
-  FFont = std::make_unique<TFont>();
-  FFont->OnChange = [this](TObject*) {
-    if (!FAdoptingFont) FParentFont = false;
-    Perform(CM_FONTCHANGED);
-  };
+  FFont.MakeWith([this] {
+    auto* part = new TFont();
+    part->OnChange = [this](TObject*) {
+      if (!FAdoptingFont) FParentFont = false;
+      Perform(CM_FONTCHANGED);
+    };
+    return part;
+  });
 }
 
 TControl::~TControl() {

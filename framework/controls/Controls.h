@@ -16,6 +16,7 @@
 #include "framework/controls/Messages.h"
 #include "framework/core/Classes.h"
 #include "framework/core/EnumSet.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/Types.h"
 #include "framework/graphics/Graphics.h"
 
@@ -270,7 +271,7 @@ public:
   void SetAlign(TAlign Value);
   TAnchors Anchors() const { return FAnchors; }
   void SetAnchors(TAnchors Value);
-  TSizeConstraints* Constraints() const { return FConstraints.get(); }
+  TSizeConstraints* Constraints() const { return FConstraints.Get(); }
   bool AutoSize() const { return FAutoSize; }
   virtual void SetAutoSize(bool Value);
   void BringToFront();
@@ -324,7 +325,7 @@ public:
   void SetColor(TColor Value);
   bool ParentColor() const { return FParentColor; }
   void SetParentColor(bool Value);
-  TFont* Font() const { return FFont.get(); }
+  TFont* Font() const { return FFont.Get(); }
   void SetFont(const TFont* Value) { FFont->Assign(Value); }
   bool ParentFont() const { return FParentFont; }
   void SetParentFont(bool Value);
@@ -579,7 +580,7 @@ private:
   TRect FAnchorBounds;
   TSize FAnchorParentSize;
   bool FAnchorRulesValid = false;
-  std::unique_ptr<TSizeConstraints> FConstraints;
+  TSolePart<TSizeConstraints> FConstraints;
   bool FAutoSize = false;
   bool FVisible = true;
   bool FEnabled = true;
@@ -598,7 +599,7 @@ private:
   TWeakRef<TPopupMenu> FPopupMenu;
   TColor FColor = clWindow;
   bool FParentColor = true;
-  std::unique_ptr<TFont> FFont;
+  TSolePart<TFont> FFont;
   bool FParentFont = true;
   bool FAdoptingFont = false;
   TBiDiMode FBiDiMode = TBiDiMode::bdLeftToRight;
@@ -641,7 +642,7 @@ public:
   bool AlignDisabled() const { return FAlignLevel != 0; }
   void Realign();
   virtual void AdjustClientRect(TRect& Rect);
-  TPadding* Padding() const { return FPadding.get(); }
+  TPadding* Padding() const { return FPadding.Get(); }
   void SetPadding(const TPadding* Value) { FPadding->Assign(Value); }
   // Brings a child into view: by default the container itself is shown
   // within its own parent.
@@ -862,7 +863,7 @@ private:
   // Shared with a paint under way, which a handler freeing the control must
   // not pull the surface from under.
   std::shared_ptr<TBackBuffer> FBackBuffer;
-  std::unique_ptr<TPadding> FPadding;
+  TSolePart<TPadding> FPadding;
   bool FDockSite = false;
   bool FUseDockManager = false;
   bool FCtl3D = true;
@@ -905,13 +906,14 @@ private:
 // drawing outside Paint.
 class TPaintingCanvas {
 public:
-  explicit TPaintingCanvas(TControl* AControl) : FControl(AControl), FCanvas(std::make_unique<TControlCanvas>(AControl)) {}
-  TCanvas* Canvas() const { return FActive ? FActive : FCanvas.get(); }
+  explicit TPaintingCanvas(TControl* AControl)
+      : FControl(AControl), FCanvas([AControl] { return new TControlCanvas(AControl); }) {}
+  TCanvas* Canvas() const { return FActive ? FActive : FCanvas.Get(); }
   void PaintOn(TCanvas* DC, const std::function<void()>& Paint);
 
 private:
   TControl* FControl;  // the control this canvas belongs to, which owns it
-  std::unique_ptr<TControlCanvas> FCanvas;
+  TSolePart<TControlCanvas> FCanvas;
   TCanvas* FActive = nullptr;
 };
 

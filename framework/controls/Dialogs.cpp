@@ -228,7 +228,7 @@ bool TSaveDialog::CanAccept(const String& Path) {
 // ---------------------------------------------------------------------------
 // TFontDialog
 
-TFontDialog::TFontDialog(TComponent* AOwner) : TCommonDialog(AOwner), FFont(std::make_unique<TFont>()) {}
+TFontDialog::TFontDialog(TComponent* AOwner) : TCommonDialog(AOwner), FFont([] { return new TFont(); }) {}
 
 TFontDialog::~TFontDialog() = default;
 

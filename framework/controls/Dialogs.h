@@ -11,6 +11,7 @@
 #include "framework/core/Classes.h"
 #include "framework/core/EnumSet.h"
 #include "framework/core/MessageDialogs.h"
+#include "framework/core/OwnedPart.h"
 
 class TCustomForm;
 class TFont;
@@ -111,7 +112,7 @@ public:
   explicit TFontDialog(TComponent* AOwner);
   ~TFontDialog() override;
 
-  TFont* Font() const { return FFont.get(); }
+  TFont* Font() const { return FFont.Get(); }
   void SetFont(const TFont* Value);
   TFontDialogOptions Options() const { return FOptions; }
   void SetOptions(TFontDialogOptions Value) { FOptions = Value; }
@@ -119,7 +120,7 @@ public:
   bool Execute() override;
 
 private:
-  std::unique_ptr<TFont> FFont;
+  TSolePart<TFont> FFont;
   TFontDialogOptions FOptions{TFontDialogOption::fdEffects};
 };
 

@@ -30,8 +30,12 @@ const TMetaClass* TImage::StaticClass() {
   return &Class;
 }
 
-TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), FPicture(std::make_unique<TPicture>()) {
-  FPicture->OnChange = [this](TObject*) { PictureChanged(); };
+TImage::TImage(TComponent* AOwner)
+    : TGraphicControl(AOwner), FPicture([this] {
+        auto* part = new TPicture();
+        part->OnChange = [this](TObject*) { PictureChanged(); };
+        return part;
+      }) {
   SetBounds(Left(), Top(), 105, 105);
 }
 

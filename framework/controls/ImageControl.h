@@ -7,6 +7,7 @@
 
 #include "framework/controls/Controls.h"
 #include "framework/controls/ControlsLayer.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/graphics/Bitmaps.h"
 
 class TImage : public TGraphicControl {
@@ -16,7 +17,7 @@ public:
   explicit TImage(TComponent* AOwner);
   ~TImage() override;
 
-  TPicture* Picture() const { return FPicture.get(); }
+  TPicture* Picture() const { return FPicture.Get(); }
   void SetPicture(const TPicture* Value) { FPicture->Assign(Value); }
   // The canvas of the picture's bitmap, for drawing on the picture (an empty
   // picture becomes a bitmap of the control's size). Raises
@@ -51,7 +52,7 @@ private:
   template <typename T>
   void Update(T& Field, const T& Value);
 
-  std::unique_ptr<TPicture> FPicture;
+  TSolePart<TPicture> FPicture;
   bool FStretch = false;
   bool FCenter = false;
   bool FProportional = false;

@@ -211,7 +211,7 @@ void TMenuItem::DrawPicture(TCanvas* ACanvas, const TRect& Box, TOwnerDrawState 
     images->Draw(ACanvas, at.Left, at.Top, index, enabled);
   } else if (HasBitmap()) {
     const TRect at = CenteredIn(Box, FBitmap->Width(), FBitmap->Height());
-    ACanvas->Draw(at.Left, at.Top, FBitmap.get());
+    ACanvas->Draw(at.Left, at.Top, FBitmap.Get());
   } else if (FChecked) {
     DrawCheckMark(ACanvas, Box, FRadioItem);
   }

@@ -195,11 +195,14 @@ void TMenuItem::SetImageIndex(TImageIndex Value) {
 }
 
 TBitmap* TMenuItem::Bitmap() {
-  if (!FBitmap) {
-    FBitmap = std::make_unique<TBitmap>();
-    FBitmap->OnChange = [this](TObject*) { MenuChanged(false); };
+  if (!FBitmap.Held()) {
+    FBitmap.MakeWith([this] {
+      auto* bitmap = new TBitmap();
+      bitmap->OnChange = [this](TObject*) { MenuChanged(false); };
+      return bitmap;
+    });
   }
-  return FBitmap.get();
+  return FBitmap.Get();
 }
 
 void TMenuItem::SetBitmap(const TBitmap* Value) { Bitmap()->Assign(Value); }

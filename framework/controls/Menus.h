@@ -13,6 +13,7 @@
 #include "framework/controls/Controls.h"
 #include "framework/controls/ControlsLayer.h"
 #include "framework/controls/ShortCuts.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/ImgList.h"
 
@@ -110,7 +111,7 @@ public:
   // Made on first use; an empty bitmap means none.
   TBitmap* Bitmap();
   void SetBitmap(const TBitmap* Value);
-  bool HasBitmap() const { return FBitmap && !FBitmap->Empty(); }
+  bool HasBitmap() const { return FBitmap.Held() && !FBitmap.Held()->Empty(); }
   const String& Hint() const { return FHint; }
   void SetHint(const String& Value);
   int HelpContext() const { return FHelpContext; }
@@ -213,7 +214,7 @@ private:
   bool FEnabled = true;
   bool FVisible = true;
   TImageIndex FImageIndex = -1;
-  std::unique_ptr<TBitmap> FBitmap;
+  TSolePart<TBitmap> FBitmap;
   String FHint;
   int FHelpContext = 0;
   bool FAutoCheck = false;

@@ -160,12 +160,15 @@ private:
 
 TCustomComboBox::TCustomComboBox(TComponent* AOwner)
     : TWinControl(AOwner),
-      FItemStrings(std::make_unique<TItemStrings>(this, kComboMessages)),
-      FCanvas(std::make_unique<TControlCanvas>(this)) {
-  FItemStrings->OnUpdateState = [this](bool Updating) {
-    FUpdating = Updating;
-    if (!Updating) ItemsChanged();
-  };
+      FItemStrings([this] {
+        auto* part = new TItemStrings(this, kComboMessages);
+        part->OnUpdateState = [this](bool Updating) {
+          FUpdating = Updating;
+          if (!Updating) ItemsChanged();
+        };
+        return part;
+      }),
+      FCanvas([this] { return new TControlCanvas(this); }) {
   FControlStyle.Exclude(TControlStyleFlag::csClickEvents);
   SetBounds(0, 0, 145, 21);
   SetTabStop(true);
@@ -466,7 +469,7 @@ void TCustomComboBox::PaintEditPart() {
   if (Focused() && !FDroppedDown) item.itemState |= ODS_SELECTED | ODS_FOCUS;
   if (!Enabled()) item.itemState |= ODS_DISABLED;
   if (FItems.Valid(FItemIndex)) item.itemData = reinterpret_cast<std::uintptr_t>(FItems[FItemIndex].Object);
-  PaintOwnerItem(this, FCanvas.get(), &painter, QPoint(), item);
+  PaintOwnerItem(this, FCanvas.Get(), &painter, QPoint(), item);
 }
 
 void TCustomComboBox::PaintListItem(QPainter* Painter, const TRect& Rect, int Index, bool Highlighted) {
@@ -477,12 +480,12 @@ void TCustomComboBox::PaintListItem(QPainter* Painter, const TRect& Rect, int In
   item.rcItem = Rect;
   if (Highlighted) item.itemState |= ODS_SELECTED;
   if (FItems.Valid(Index)) item.itemData = reinterpret_cast<std::uintptr_t>(FItems[Index].Object);
-  PaintOwnerItem(this, FCanvas.get(), Painter, QPoint(), item);
+  PaintOwnerItem(this, FCanvas.Get(), Painter, QPoint(), item);
 }
 
 void TCustomComboBox::CNDrawItem(TMessage& Message) {
   const auto& item = *reinterpret_cast<const TDrawItemStruct*>(Message.LParam);
-  DrawOwnerItem(this, item.hDC ? item.hDC : FCanvas.get(), item,
+  DrawOwnerItem(this, item.hDC ? item.hDC : FCanvas.Get(), item,
                 [this](int Index, const TRect& Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); });
   Message.Result = 1;
 }

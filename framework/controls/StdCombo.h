@@ -15,6 +15,7 @@
 #include "framework/controls/ControlsLayer.h"
 #include "framework/controls/StdEdits.h"
 #include "framework/controls/StdLists.h"
+#include "framework/core/OwnedPart.h"
 
 constexpr unsigned CB_GETEDITSEL = 0x0140;  // answers start (low), end (high)
 constexpr unsigned CB_LIMITTEXT = 0x0141;
@@ -83,7 +84,7 @@ public:
 
   TComboBoxStyle Style() const { return FStyle; }
   void SetStyle(TComboBoxStyle Value);
-  TStrings* Items() const { return FItemStrings.get(); }
+  TStrings* Items() const { return FItemStrings.Get(); }
   void SetItems(const TStrings* Value) { FItemStrings->Assign(Value); }
   void AddItem(const String& Item, TObject* AObject) { FItemStrings->AddObject(Item, AObject); }
   void Clear();
@@ -129,7 +130,7 @@ public:
   // text without regard to case; -1 when none.
   int FindString(const String& Text, int Start = -1) const;
   int FindStringExact(const String& Text, int Start = -1) const;
-  TCanvas* Canvas() const { return FCanvas.get(); }
+  TCanvas* Canvas() const { return FCanvas.Get(); }
 
   TNotifyEvent OnChange;
   TNotifyEvent OnSelect;
@@ -215,8 +216,8 @@ private:
   void PaintEditPart();
   void GetEditSelection(int& Start, int& End) const;
 
-  std::unique_ptr<TItemStrings> FItemStrings;
-  std::unique_ptr<TControlCanvas> FCanvas;
+  TSolePart<TItemStrings> FItemStrings;
+  TSolePart<TControlCanvas> FCanvas;
   TListItems FItems;
   bool FUpdating = false;  // the items change in a run; the window follows at its end
   TComboBoxStyle FStyle = TComboBoxStyle::csDropDown;

@@ -654,7 +654,7 @@ String TMemoStrings::Text() const {
 // ---------------------------------------------------------------------------
 // TCustomMemo
 
-TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLines(std::make_unique<TMemoStrings>(this)) {
+TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLines([this] { return new TMemoStrings(this); }) {
   SetBounds(Left(), Top(), 185, 89);
   SetAutoSelect(false);
 }

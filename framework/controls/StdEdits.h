@@ -17,6 +17,7 @@
 #include "framework/controls/Controls.h"
 #include "framework/controls/ControlsLayer.h"
 #include "framework/controls/StdScroll.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/Strings.h"
 #include "framework/core/TypInfo.h"
 
@@ -284,7 +285,7 @@ public:
   explicit TCustomMemo(TComponent* AOwner);
   ~TCustomMemo() override;
 
-  TStrings* Lines() const { return FLines.get(); }
+  TStrings* Lines() const { return FLines.Get(); }
   void SetLines(const TStrings* Value) { FLines->Assign(Value); }
   bool WordWrap() const { return FWordWrap; }
   void SetWordWrap(bool Value);
@@ -333,7 +334,7 @@ private:
   int ToEditor(int CharIndex) const;
   int FromEditor(int Position) const;
 
-  std::unique_ptr<TMemoStrings> FLines;
+  TSolePart<TMemoStrings> FLines;
   bool FWordWrap = true;
   TScrollStyle FScrollBars = TScrollStyle::ssNone;
   bool FWantTabs = false;

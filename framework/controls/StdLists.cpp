@@ -216,12 +216,15 @@ constexpr TItemMessages kListBoxMessages{LB_ADDSTRING, LB_INSERTSTRING, LB_DELET
 
 TCustomListBox::TCustomListBox(TComponent* AOwner)
     : TWinControl(AOwner),
-      FItemStrings(std::make_unique<TItemStrings>(this, kListBoxMessages)),
-      FCanvas(std::make_unique<TControlCanvas>(this)) {
-  FItemStrings->OnUpdateState = [this](bool Updating) {
-    FUpdating = Updating;
-    if (!Updating) ItemsChanged();
-  };
+      FItemStrings([this] {
+        auto* part = new TItemStrings(this, kListBoxMessages);
+        part->OnUpdateState = [this](bool Updating) {
+          FUpdating = Updating;
+          if (!Updating) ItemsChanged();
+        };
+        return part;
+      }),
+      FCanvas([this] { return new TControlCanvas(this); }) {
   // A user's selection is the list's click, not a release of the button.
   FControlStyle.Exclude(TControlStyleFlag::csClickEvents);
   FControlStyle.Include(TControlStyleFlag::csOpaque);
@@ -321,7 +324,7 @@ void TCustomListBox::PaintItem(QPainter* Painter, const TRect& Rect, int Index) 
   if (Index == FCaretIndex && Focused()) item.itemState |= ODS_FOCUS;
   if (!Enabled()) item.itemState |= ODS_DISABLED;
   if (FItems.Valid(Index)) item.itemData = reinterpret_cast<std::uintptr_t>(FItems[Index].Object);
-  PaintOwnerItem(this, FCanvas.get(), Painter, -offset, item);
+  PaintOwnerItem(this, FCanvas.Get(), Painter, -offset, item);
 }
 
 void TCustomListBox::InvalidateItems() const {
@@ -343,7 +346,7 @@ void TCustomListBox::ItemsChanged() {
 
 void TCustomListBox::CNDrawItem(TMessage& Message) {
   const auto& item = *reinterpret_cast<const TDrawItemStruct*>(Message.LParam);
-  DrawOwnerItem(this, item.hDC ? item.hDC : FCanvas.get(), item,
+  DrawOwnerItem(this, item.hDC ? item.hDC : FCanvas.Get(), item,
                 [this](int Index, const TRect& Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); });
   Message.Result = 1;
 }

@@ -18,6 +18,7 @@
 
 #include "framework/controls/Controls.h"
 #include "framework/controls/ControlsLayer.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/Strings.h"
 #include "framework/graphics/Graphics.h"
 
@@ -183,7 +184,7 @@ public:
   explicit TCustomListBox(TComponent* AOwner);
   ~TCustomListBox() override;
 
-  TStrings* Items() const { return FItemStrings.get(); }
+  TStrings* Items() const { return FItemStrings.Get(); }
   void SetItems(const TStrings* Value) { FItemStrings->Assign(Value); }
   void AddItem(const String& Item, TObject* AObject) { FItemStrings->AddObject(Item, AObject); }
   // The number of items; a virtual list is told how many it has.
@@ -235,7 +236,7 @@ public:
   // An item's rectangle in client coordinates.
   TRect ItemRect(int Index) const;
   // The canvas the items are painted on while they are painted.
-  TCanvas* Canvas() const { return FCanvas.get(); }
+  TCanvas* Canvas() const { return FCanvas.Get(); }
 
   TDrawItemEvent OnDrawItem;
   TMeasureItemEvent OnMeasureItem;
@@ -294,8 +295,8 @@ private:
   void InvalidateItems() const;
   void PaintItem(QPainter* Painter, const TRect& Rect, int Index);
 
-  std::unique_ptr<TItemStrings> FItemStrings;
-  std::unique_ptr<TControlCanvas> FCanvas;
+  TSolePart<TItemStrings> FItemStrings;
+  TSolePart<TControlCanvas> FCanvas;
   TListItems FItems;
   bool FUpdating = false;  // the items change in a run; the view follows at its end
   int FVirtualCount = 0;

@@ -24,7 +24,7 @@ QIcon ToQIcon(const TIcon& Icon) {
 
 }  // namespace
 
-TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FIcon(std::make_unique<TIcon>()) {}
+TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FIcon([] { return new TIcon(); }) {}
 
 // A click being handled learns through a live guard that its handler freed
 // the icon. The native icon is never on the stack then (see Activated).

@@ -8,6 +8,7 @@
 
 #include "framework/controls/Controls.h"
 #include "framework/controls/ControlsLayer.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/graphics/Bitmaps.h"
 
 class TPopupMenu;
@@ -27,7 +28,7 @@ public:
   const String& Hint() const { return FHint; }
   void SetHint(const String& Value);
   // The application's icon while empty.
-  TIcon* Icon() const { return FIcon.get(); }
+  TIcon* Icon() const { return FIcon.Get(); }
   void SetIcon(const TIcon* Value);
   // Opened at the cursor by a right-button release, for the tray icon.
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
@@ -57,7 +58,7 @@ private:
 
   bool FVisible = false;
   String FHint;
-  std::unique_ptr<TIcon> FIcon;
+  TSolePart<TIcon> FIcon;
   TWeakRef<TPopupMenu> FPopupMenu;
   std::unique_ptr<QSystemTrayIcon> FNative;
 };

@@ -22,9 +22,12 @@
 // ---------------------------------------------------------------------------
 // Life cycle and the window
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FPadding(std::make_unique<TPadding>()) {
-  FPadding->OnChange = [this](TObject*) { Realign(); };
-}
+TWinControl::TWinControl(TComponent* AOwner)
+    : TControl(AOwner), FPadding([this] {
+        auto* part = new TPadding();
+        part->OnChange = [this](TObject*) { Realign(); };
+        return part;
+      }) {}
 
 // Children go with their parent, whoever owns them.
 TWinControl::~TWinControl() {

@@ -35,3 +35,15 @@ private:
   std::function<T*()> FMake;
   mutable TWeakRef<T> FPart;
 };
+
+// A part only its holder frees, as a member owning it outright would: freed
+// with the holder, unless a caller freed it first. Make is the part's whole
+// setup (its change hooks into the holder too), as it runs again for a part
+// made anew.
+template <typename T>
+class TSolePart : public TOwnedPart<T> {
+public:
+  TSolePart() = default;
+  explicit TSolePart(std::function<T*()> Make) { this->MakeWith(std::move(Make)); }
+  ~TSolePart() { delete this->Held(); }
+};

@@ -210,12 +210,18 @@ void ApplyCanvasState(TCanvas& Canvas) {
 // The canvas
 
 TCanvas::TCanvas()
-    : FFont(std::make_unique<TFont>()),
-      FPen(std::make_unique<TPen>()),
-      FBrush(std::make_unique<TBrush>()),
+    : FFont([this] {
+        auto* part = new TFont();
+        part->OnChange = [this](TObject*) { FontChanged(); };
+        return part;
+      }),
+      FPen([] { return new TPen(); }),
+      FBrush([this] {
+        auto* part = new TBrush();
+        part->OnChange = [this](TObject*) { BrushChanged(); };
+        return part;
+      }),
       FImpl(std::make_unique<TImpl>()) {
-  FFont->OnChange = [this](TObject*) { FontChanged(); };
-  FBrush->OnChange = [this](TObject*) { BrushChanged(); };
   FontChanged();
   BrushChanged();
 }

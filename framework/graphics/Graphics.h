@@ -12,9 +12,10 @@
 
 #include "framework/core/Classes.h"
 #include "framework/core/EnumSet.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/SysUtils.h"
-#include "framework/core/Types.h"
 #include "framework/core/TypInfo.h"
+#include "framework/core/Types.h"
 #include "framework/graphics/GraphicsLayer.h"
 
 class QPainter;
@@ -454,11 +455,11 @@ public:
   TCanvas();
   ~TCanvas() override;
 
-  TFont* Font() const { return FFont.get(); }
+  TFont* Font() const { return FFont.Get(); }
   void SetFont(const TFont* Value) { FFont->Assign(Value); }
-  TPen* Pen() const { return FPen.get(); }
+  TPen* Pen() const { return FPen.Get(); }
   void SetPen(const TPen* Value) { FPen->Assign(Value); }
-  TBrush* Brush() const { return FBrush.get(); }
+  TBrush* Brush() const { return FBrush.Get(); }
   void SetBrush(const TBrush* Value) { FBrush->Assign(Value); }
   TCopyMode CopyMode() const { return FCopyMode; }
   void SetCopyMode(TCopyMode Value) { FCopyMode = Value; }
@@ -544,9 +545,9 @@ private:
   // A box with corners rounded by a W x H ellipse (square below 2).
   void DrawRoundBox(int X1, int Y1, int X2, int Y2, int W, int H);
 
-  std::unique_ptr<TFont> FFont;
-  std::unique_ptr<TPen> FPen;
-  std::unique_ptr<TBrush> FBrush;
+  TSolePart<TFont> FFont;
+  TSolePart<TPen> FPen;
+  TSolePart<TBrush> FBrush;
   TPoint FPenPos;
   TCopyMode FCopyMode = cmSrcCopy;
   QPainter* FPainter = nullptr;

@@ -594,7 +594,7 @@ namespace {
 
 // A part a control makes and owns but shows to its callers, who may free
 // it: the control goes on without it.
-struct TOwnedPart {
+struct THandedOutPart {
   const char* Name;
   std::function<TWinControl*(TForm* Form)> Make;
   std::function<TComponent*(TWinControl* Holder)> Part;
@@ -656,7 +656,7 @@ void HoverTheItems(TWinControl* Holder) {
   UseAsAUserAndTheProgramDo(list);
 }
 
-const TOwnedPart kOwnedParts[] = {
+const THandedOutPart kOwnedParts[] = {
     {"button pair's main button", [](TForm* Form) { return PlacedOn<TEcButtonPair>(Form, Bounds(10, 10, 34, 21)); },
      [](TWinControl* Holder) -> TComponent* { return static_cast<TEcButtonPair*>(Holder)->MainButton(); },
      [](TWinControl* Holder) {
@@ -684,7 +684,7 @@ const TOwnedPart kOwnedParts[] = {
 }  // namespace
 
 TEST(EcComponentLinks, AControlGoesOnWithoutAPartOfItsOwnThatItsCallerFreed) {
-  for (const TOwnedPart& row : kOwnedParts) {
+  for (const THandedOutPart& row : kOwnedParts) {
     SCOPED_TRACE(row.Name);
     TForm form(nullptr);
     form.SetBounds(40, 40, 320, 200);
