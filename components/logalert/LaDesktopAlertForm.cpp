@@ -416,10 +416,13 @@ bool TLaFormDesktopAlert::CursorInWindow() const {
   return PtInRect(FPlace, GetCursorPos());
 }
 
+// The pointer may have gone while no window of the program heard it leave
+// (a menu held it as it went): the alert hears of its leaving here.
 void TLaFormDesktopAlert::CheckMouse() {
   FMouseTimer->SetEnabled(false);
   FMouseInside = CursorInWindow();
   FMouseTimer->SetEnabled(true);
+  if (FPointerOver && !FMouseInside) return PointerLeft();
   TLaCustomDesktopAlertStyleHandler* handler = StyleHandler();
   if (!handler || handler->IsActive() || FMouseInside) return;
   if (handler->DisplayDuration() != 0) handler->StartHide();
@@ -443,7 +446,11 @@ void TLaFormDesktopAlert::MouseEnter(TControl* Control) {
 void TLaFormDesktopAlert::MouseLeave(TControl* Control) {
   const TAlertWatch watch(this);
   TLaExCustomForm::MouseLeave(Control);
-  if (!watch || !FPointerOver || CursorInWindow()) return;
+  if (watch && FPointerOver && !CursorInWindow()) PointerLeft();
+}
+
+void TLaFormDesktopAlert::PointerLeft() {
+  const TAlertWatch watch(this);
   FPointerOver = false;
   Fire(OnAlertMouseLeave, this);
   if (!watch.WindowAlive()) return;
