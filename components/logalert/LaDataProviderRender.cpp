@@ -57,9 +57,10 @@ bool TLaBaseDataItemsRenderer::FindOwnInterface(const TGUID& IID, void** Obj) {
          TLaDataItemsAggregatedObject::FindOwnInterface(IID, Obj);
 }
 
+// A renderer kept after its list went has no items to paint.
 TLaDataItemRef TLaBaseDataItemsRenderer::CheckedItemAt(int Index) {
   TLaDataItemsRef list = ItemsIntf();
-  if (Index < 0 || Index >= list->ItemCount()) throw ELACSDataItems(Format("List index out of bounds (%d)", {Index}));
+  if (Index < 0 || !list || Index >= list->ItemCount()) throw ELACSDataItems(Format("List index out of bounds (%d)", {Index}));
   return list->ItemAt(Index);
 }
 

@@ -9,6 +9,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/controls/Menus.h"
 #include "framework/core/EventLoop.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/ScopeGuard.h"
 
 namespace {
@@ -429,9 +430,12 @@ bool TLaDesktopAlert::Execute() {
   FAlertWindow->SetBounds(at.X, at.Y, w, h);
   if (ended()) return false;
   if (supersededAndShown()) return true;
-  BindWindow();
-  CopyIntoWindow();
-  MakeUserButtons();
+  // Filling the window reaches the window procedures of its parts, which
+  // anyone may hook.
+  if (!StepsWhileAlive({this, FAlertWindow.Get()}, {[this] { BindWindow(); }, [this] { CopyIntoWindow(); },
+                                                     [this] { MakeUserButtons(); }}))
+    return false;
+  if (supersededAndShown()) return true;
   // The place reports the position it takes, to whoever handles it.
   FLocation->SetPosition(Stack()->Position());
   if (ended()) return false;
@@ -487,36 +491,51 @@ void TLaDesktopAlert::BindWindow() {
   FAlertWindow->MessageLabel()->OnClick = [this](TObject*) { MessageClicked(); };
 }
 
+// The close button's action, the font and the colours reach the window
+// procedures of the window and its parts, whose hooks may free either.
 void TLaDesktopAlert::CopyIntoWindow() {
   TLaFormDesktopAlert* window = FAlertWindow.Get();
   window->SetMovable(FOptions.Contains(TLaDesktopAlertOption::daoCanMove));
   window->SetMovableAnywhere(FOptions.Contains(TLaDesktopAlertOption::daoCanMoveAnywhere));
   window->SetClosable(FOptions.Contains(TLaDesktopAlertOption::daoCanClose));
   window->SetClickable(FOptions.Contains(TLaDesktopAlertOption::daoCanClick));
-  if (!window->CloseButton()->OnClick) window->CloseButton()->SetAction(window->CloseActionItem());
-  window->Font()->Assign(Font());
-  window->SetColors(FColors->Frame(), FColors->WindowFrom(), FColors->WindowTo(), FColors->CaptionFrom(),
-                    FColors->CaptionTo());
+  StepsWhileAlive({this, window},
+                  {[window] {
+                     if (!window->CloseButton()->OnClick) window->CloseButton()->SetAction(window->CloseActionItem());
+                   },
+                   [this, window] { window->Font()->Assign(Font()); },
+                   [this, window] {
+                     window->SetColors(FColors->Frame(), FColors->WindowFrom(), FColors->WindowTo(),
+                                       FColors->CaptionFrom(), FColors->CaptionTo());
+                   }});
 }
 
+// Taking a button off the window, and placing one on it, reach the window
+// procedures of the window and of the button, whose hooks may free the
+// window, the alert or the button: the buttons are made while the window
+// and the alert live, and each is placed while it lives too.
 void TLaDesktopAlert::MakeUserButtons() {
+  TLaFormDesktopAlert* window = FAlertWindow.Get();
+  const TLiveGuard alive(this), windowAlive(window);
   for (TLaDesktopAlertButton* button : std::exchange(FUserButtons, {})) delete button;
-  for (int i = 0; i < FButtons->Count(); ++i) {
+  for (int i = 0; alive && windowAlive && i < FButtons->Count(); ++i) {
     const TLaDesktopAlertButtonItem* item = FButtons->Items(i);
-    auto* button = new TLaDesktopAlertButton(FAlertWindow);
-    button->SetBounds(2 + 22 * i, FAlertWindow->Height() - 23, 21, 21);
+    auto* button = new TLaDesktopAlertButton(window);
+    button->FreeNotification(this);
+    FUserButtons.push_back(button);
     button->SetToolType(TLaDesktopAlertButtonType::abtImage);
-    button->SetImages(FImages);
-    button->SetImageIndex(item->ImageIndex());
     button->SetTag(item->Tag());
     button->ItemClick = item->OnClick;
     // The button may outlive the window: its user can take it elsewhere.
     button->OnClick = [window = FAlertWindow](TObject* Sender) {
       if (window) window->UserButtonClick(Sender);
     };
-    button->SetParent(FAlertWindow);
-    button->FreeNotification(this);
-    FUserButtons.push_back(button);
+    const int imageIndex = item->ImageIndex();
+    StepsWhileAlive({this, window, button},
+                    {[button, window, i] { button->SetBounds(2 + 22 * i, window->Height() - 23, 21, 21); },
+                     [this, button] { button->SetImages(FImages); },
+                     [button, imageIndex] { button->SetImageIndex(imageIndex); },
+                     [button, window] { button->SetParent(window); }});
   }
 }
 

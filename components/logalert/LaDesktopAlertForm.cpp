@@ -9,6 +9,7 @@
 #include "framework/controls/ShortCuts.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/controls/WinApi.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/graphics/GdiDraw.h"
 
@@ -270,10 +271,13 @@ void TLaFormDesktopAlert::CreateParams(TCreateParams& Params) {
 TLaFormDesktopAlert::TAlertWatch::TAlertWatch(TLaFormDesktopAlert* Window)
     : FWindow(Window), FAlert(Window->Owner()) {}
 
+// Making the window runs its window procedure, whose hook may free the
+// window or its alert: nothing shows then.
 void TLaFormDesktopAlert::ShowWithoutActivation() {
+  const TAlertWatch watch(this);
   SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOREDRAW);
-  const TAlertWatch watch(this);
+  if (!watch) return;
   const bool outerShowing = std::exchange(FBeingShown, true);
   bool stands = false;
   {
@@ -307,15 +311,26 @@ bool TLaFormDesktopAlert::RunShowHandling() {
   if (!stands()) return false;
   TLaExCustomForm::DoShow();
   if (!stands()) return false;
-  if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->Abort();
-  FMessageLabel->HotTrackFont()->SetStyle({fsUnderline});
-  FMessageLabel->HotTrackFont()->SetColor(kLinkColor);
-  FMessageLabel->SetHotTrack(FClickable);
-  FMessageLabel->SetCursor(FClickable ? crHandPoint : crDefault);
-  FDropDownButton->SetVisible(FDropDownButton->DropDownMenu() != nullptr);
-  FCloseButton->SetVisible(FClosable);
-  FDropDownButton->SetLeft(FClosable ? FCloseButton->Left() - kDropDownOffset : FCloseButton->Left());
-  LayOut();
+  // Each step reaches the window procedure of the window or of one of its
+  // parts, whose hook may free the window or the alert, or show the window
+  // again.
+  if (!StepsWhileAlive({this, Owner()},
+                       {[this] {
+                          if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->Abort();
+                        },
+                        [this] { FMessageLabel->HotTrackFont()->SetStyle({fsUnderline}); },
+                        [this] { FMessageLabel->HotTrackFont()->SetColor(kLinkColor); },
+                        [this] { FMessageLabel->SetHotTrack(FClickable); },
+                        [this] { FMessageLabel->SetCursor(FClickable ? crHandPoint : crDefault); },
+                        [this] { FDropDownButton->SetVisible(FDropDownButton->DropDownMenu() != nullptr); },
+                        [this] { FCloseButton->SetVisible(FClosable); },
+                        [this] {
+                          FDropDownButton->SetLeft(FClosable ? FCloseButton->Left() - kDropDownOffset
+                                                             : FCloseButton->Left());
+                        },
+                        [this] { LayOut(); }}) ||
+      !stands())
+    return false;
   if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->StartShow();
   if (!stands()) return false;
   FMouseTimer->SetEnabled(true);
@@ -323,13 +338,15 @@ bool TLaFormDesktopAlert::RunShowHandling() {
   return stands();
 }
 
+// Each move of a part reaches its window procedure, whose hook may free the
+// window or the alert.
 void TLaFormDesktopAlert::LayOut() {
-  FPicture->SetTop(13);
-  FHeaderLabel->SetTop(FPicture->Top());
-  FHeaderLabel->SetLeft(FPicture->Left() + FPicture->Width() + 5);
-  FMessageLabel->SetLeft(FHeaderLabel->Left() + 8);
-  FMessageLabel->SetWidth(FDropDownButton->Left() - FMessageLabel->Left());
-  FMessageLabel->SetTop(FHeaderLabel->Top() + FHeaderLabel->Height());
+  StepsWhileAlive({this, Owner()},
+                  {[this] { FPicture->SetTop(13); }, [this] { FHeaderLabel->SetTop(FPicture->Top()); },
+                   [this] { FHeaderLabel->SetLeft(FPicture->Left() + FPicture->Width() + 5); },
+                   [this] { FMessageLabel->SetLeft(FHeaderLabel->Left() + 8); },
+                   [this] { FMessageLabel->SetWidth(FDropDownButton->Left() - FMessageLabel->Left()); },
+                   [this] { FMessageLabel->SetTop(FHeaderLabel->Top() + FHeaderLabel->Height()); }});
 }
 
 // The pass of the pointer ends with the window, under the pointer or not,
@@ -355,7 +372,11 @@ void TLaFormDesktopAlert::CloseAlert() {
 void TLaFormDesktopAlert::MoveAlertTo(int ALeft, int ATop) {
   if ((ALeft == Left() && ATop == Top()) || FMouseInside) return;
   FMovingByStack = true;
-  const TScopeExit moved([this] { FMovingByStack = false; });
+  // The move reaches the window procedure, whose hook may free the window.
+  const TLiveGuard alive(this);
+  const TScopeExit moved([&] {
+    if (alive) FMovingByStack = false;
+  });
   SetBounds(ALeft, ATop, Width(), Height());
 }
 
@@ -395,10 +416,13 @@ bool TLaFormDesktopAlert::CursorInWindow() const {
   return PtInRect(FPlace, GetCursorPos());
 }
 
+// The pointer may have gone while no window of the program heard it leave
+// (a menu held it as it went): the alert hears of its leaving here.
 void TLaFormDesktopAlert::CheckMouse() {
   FMouseTimer->SetEnabled(false);
   FMouseInside = CursorInWindow();
   FMouseTimer->SetEnabled(true);
+  if (FPointerOver && !FMouseInside) return PointerLeft();
   TLaCustomDesktopAlertStyleHandler* handler = StyleHandler();
   if (!handler || handler->IsActive() || FMouseInside) return;
   if (handler->DisplayDuration() != 0) handler->StartHide();
@@ -422,7 +446,11 @@ void TLaFormDesktopAlert::MouseEnter(TControl* Control) {
 void TLaFormDesktopAlert::MouseLeave(TControl* Control) {
   const TAlertWatch watch(this);
   TLaExCustomForm::MouseLeave(Control);
-  if (!watch || !FPointerOver || CursorInWindow()) return;
+  if (watch && FPointerOver && !CursorInWindow()) PointerLeft();
+}
+
+void TLaFormDesktopAlert::PointerLeft() {
+  const TAlertWatch watch(this);
   FPointerOver = false;
   Fire(OnAlertMouseLeave, this);
   if (!watch.WindowAlive()) return;

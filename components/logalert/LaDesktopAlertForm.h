@@ -153,6 +153,9 @@ private:
   bool RunShowHandling();
   void LayOut();
   bool CursorInWindow() const;
+  // The pointer's pass over the window ends: OnAlertMouseLeave, then the
+  // hide starts unless the display time is endless.
+  void PointerLeft();
   void DropDownStarted();
   void DropDownEnded();
   bool DragsAt(const TPoint& ClientPoint);

@@ -106,10 +106,13 @@ bool TLaExCustomForm::RouteFormMessage(TMessage& Message) {
       return true;
     }
     case CM_CURSORCHANGED: CursorChanged(); return true;
-    case CM_SHOWINGCHANGED:
+    case CM_SHOWINGCHANGED: {
+      // The form's window procedure, which anyone may hook, may free it.
+      const TLiveGuard alive(this);
       if (Showing()) Perform(WM_CHANGEUISTATE, static_cast<WPARAM>(MakeLParam(UIS_INITIALIZE, 0)));
-      ShowingChanged();
+      if (alive) ShowingChanged();
       return true;
+    }
     case CM_DIALOGKEY:
       RevealFocusCues(static_cast<int>(Message.WParam));
       return false;  // the framework's handling follows

@@ -714,6 +714,51 @@ bool Deliver(TControl* Control, unsigned Msg, WPARAM WParam, LPARAM LParam, QEve
 
 }  // namespace
 
+namespace {
+
+// Whether the mouse control is Host or a control drawn on it (or inside it).
+bool MouseControlIn(TControl* Host) {
+  for (TControl* over = MouseControl(); over; over = over->Parent())
+    if (over == Host) return true;
+  return false;
+}
+
+// A press on a window's caption (its hit test answers so) waiting for the
+// pointer to move with the button held past the drag distance, which starts
+// the window system's move as a title bar does: released before, it stays a
+// click of the window's own, as the press was.
+struct TCaptionPress {
+  QPointer<QWidget> Widget;
+  QPoint From;  // on the screen
+};
+TCaptionPress gCaptionPress;
+
+void PressCaption(QWidget* Widget, QMouseEvent* Event) {
+  gCaptionPress = {Widget, Event->globalPosition().toPoint()};
+}
+
+// Whether Event (a mouse event of Widget's) follows a press on the caption,
+// and is taken by it. A release the window never heard (the window manager
+// took it) ends the press too: the window system says whether the button is
+// still held, and where the pointer is (a move the toolkit makes up as a
+// window comes under the pointer may name an old place).
+bool FollowCaptionPress(QWidget* Widget, QMouseEvent* Event) {
+  if (!gCaptionPress.Widget || gCaptionPress.Widget != Widget) return false;
+  const bool moved = Event->type() == QEvent::MouseMove;
+  const bool released = Event->type() == QEvent::MouseButtonRelease && Event->button() == Qt::LeftButton;
+  if (!moved && !released) return false;
+  if (moved && !((Event->buttons() & Qt::LeftButton) && PointerButtonDown().value_or(true))) {
+    gCaptionPress = {};
+    return false;
+  }
+  if (moved && (QCursor::pos() - gCaptionPress.From).manhattanLength() < QApplication::startDragDistance()) return true;
+  gCaptionPress = {};
+  if (QWindow* window = Widget->window()->windowHandle(); window && moved) window->startSystemMove();
+  return true;
+}
+
+}  // namespace
+
 int TWindowHost::SizeKind() {
   QWidget* widget = Widget();
   if (!widget->isWindow()) return SIZE_RESTORED;
@@ -741,7 +786,7 @@ bool TWindowHost::Translate(QEvent* Event) {
       SetModifierState(mouse->modifiers() & Qt::ShiftModifier, mouse->modifiers() & Qt::ControlModifier,
                        mouse->modifiers() & Qt::AltModifier);
       Event->accept();
-      if (!widget->isEnabled()) return true;
+      if (!widget->isEnabled() || FollowCaptionPress(widget, mouse)) return true;
       TControl* target = GetCaptureControl();
       if (!target && Event->type() == QEvent::MouseMove) ChangeMouseControl(FControl);
       if (!FControl) return true;
@@ -755,7 +800,7 @@ bool TWindowHost::Translate(QEvent* Event) {
         QWindow* window = widget->window()->windowHandle();
         if (!widget->isWindow() && (hit == HTCAPTION || EdgesOfHitTest(hit)))
           return TrackChildBounds(FControl, hit == HTCAPTION ? kAllEdges : EdgesOfHitTest(hit), screen), true;
-        if (hit == HTCAPTION && window) return window->startSystemMove(), true;
+        if (hit == HTCAPTION && window) return PressCaption(widget, mouse), true;
         if (EdgesOfHitTest(hit) && window) return window->startSystemResize(EdgesOfHitTest(hit)), true;
       }
       if (Event->type() == QEvent::MouseMove && target == FControl &&
@@ -790,7 +835,9 @@ bool TWindowHost::Translate(QEvent* Event) {
       return NativeEvent(Event);
     case QEvent::Leave:
       NotePointerUnheard();
-      if (MouseControl() == FControl) ChangeMouseControl(FControl ? FControl->Parent() : nullptr);
+      // A control drawn on the window, which has no window to hear the
+      // pointer leave, leaves with it.
+      if (FControl && MouseControlIn(FControl)) ChangeMouseControl(FControl->Parent());
       return FControl ? NativeEvent(Event) : true;
     case QEvent::KeyPress: return TranslateKeyPress(static_cast<QKeyEvent*>(Event));
     case QEvent::KeyRelease: {

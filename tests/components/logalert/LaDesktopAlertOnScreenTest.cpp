@@ -13,6 +13,8 @@
 #include "components/logalert/LaDesktopAlert.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/controls/MenuWindows.h"
+#include "framework/controls/Menus.h"
 #include "framework/controls/StdEdits.h"
 #include "support/ProcessUntil.h"
 #include "support/XDriver.h"
@@ -141,6 +143,10 @@ TEST(DesktopAlertOnScreen, AnAlertDraggedElsewhereKnowsThePointerIsOverItThere) 
       User.Release();
       User.MoveTo(grip);
       User.Press();
+      // The move starts once the program hears the pointer move held, as a
+      // hand's first motion is heard before the rest.
+      User.Glide({grip.X - 12, grip.Y - 9}, 3);
+      User.Gui([] {});
       User.Glide(to);
       User.Glide({to.X + 10, to.Y + 10}, 2);
       return User.ScreenPoint(window, {0, 0}).X < from.X - 100;
@@ -257,6 +263,79 @@ TEST(DesktopAlertOnScreen, AnAlertClosedWhileItFadesOutIsHeardClosedOnce) {
     alert.reset();
     GuiTest::ProcessEvents();
   }
+}
+
+// The user opens the alert's drop-down menu and closes it by a click off the
+// alert, so the pointer leaves the alert while the menu is open: the alert hears the
+// pointer leave once the pointer is off it, though no window of the program
+// saw it go.
+TEST(DesktopAlertOnScreen, APointerThatLeftWhileTheMenuWasOpenIsHeardLeaving) {
+  auto alert = std::make_unique<TLaDesktopAlert>(nullptr);
+  auto menu = std::make_unique<TPopupMenu>(nullptr);
+  auto* item = new TMenuItem(menu.get());
+  item->SetCaption("Open the folder");
+  menu->Items()->Add(item);
+  alert->StyleOptions()->SetDisplayDuration(0);
+  alert->SetDropDownMenu(menu.get());
+  alert->SetHeaderText("Mods found");
+  alert->SetMessageText("2 new mods were found in the game's folder.");
+  std::vector<std::string> heard;
+  alert->OnMouseEnter = [&](TObject*) { heard.push_back("enter"); };
+  alert->OnMouseLeave = [&](TObject*) { heard.push_back("leave"); };
+  TXDriver::Run([&](TXDriver& User) {
+    TLaFormDesktopAlert* window = alert->AlertWindow();
+    User.Gui([&] { alert->Execute(); });
+    ASSERT_TRUE(User.WaitUntilShown(window));
+    TControl* button = nullptr;
+    User.Gui([&] { button = window->DropDownButton(); });
+    User.MoveTo(User.ScreenPoint(button));
+    ASSERT_TRUE(User.WaitForGui([&] { return MouseControl() == button; }));
+    User.Click(button);
+    TMenuWindow* shown = nullptr;
+    ASSERT_TRUE(User.WaitForGui([&] { return (shown = ActiveMenuWindow()) != nullptr; }));
+    ASSERT_TRUE(User.WaitUntilShown(shown));
+    const TPoint corner = User.ScreenPoint(window, {0, 0});
+    User.Click({corner.X - 200, corner.Y - 200});  // off the alert, which closes the menu
+    ASSERT_TRUE(User.WaitForGui([&] { return ActiveMenuWindow() == nullptr; }));
+    User.Glide({corner.X - 250, corner.Y - 220}, 4);
+    const bool left = User.WaitForGui([&] { return heard.size() == 2; }, 3000);
+    std::vector<std::string> seen;
+    User.Gui([&] { seen = heard; });
+    EXPECT_TRUE(left);
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter", "leave"}));
+    User.Gui([&] { alert->SetDropDownMenu(nullptr); });
+  });
+  alert.reset();
+  GuiTest::ProcessEvents();
+}
+
+// A click without a move on the body of an alert the user may move anywhere
+// stays a click: no move of the window follows the pointer afterwards, and
+// the next click reaches the program.
+TEST(DesktopAlertOnScreen, AClickOnAMovableAlertsBodyStartsNoMove) {
+  auto alert = std::make_unique<TLaDesktopAlert>(nullptr);
+  alert->StyleOptions()->SetDisplayDuration(0);
+  alert->SetHeaderText("Mods found");
+  alert->SetMessageText("2 new mods were found in the game's folder.");
+  int messageClicks = 0;
+  alert->OnMessageClick = [&](TObject*) { ++messageClicks; };
+  TXDriver::Run([&](TXDriver& User) {
+    TLaFormDesktopAlert* window = alert->AlertWindow();
+    User.Gui([&] { alert->Execute(); });
+    ASSERT_TRUE(User.WaitUntilShown(window));
+    const TPoint from = User.ScreenPoint(window, {0, 0});
+    User.Click(User.ScreenPoint(window, {20, 60}));
+    ProcessFor(300);
+    User.Glide({from.X - 150, from.Y - 100}, 6);
+    ProcessFor(300);
+    EXPECT_EQ(User.ScreenPoint(window, {0, 0}), from) << "the window stays where it was";
+    TControl* message = nullptr;
+    User.Gui([&] { message = window->MessageLabel(); });
+    User.Click(message);
+    EXPECT_TRUE(User.WaitForGui([&] { return messageClicks == 1; }, 3000)) << "the next click reaches the alert";
+  });
+  alert.reset();
+  GuiTest::ProcessEvents();
 }
 
 }  // namespace

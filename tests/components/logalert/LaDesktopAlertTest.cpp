@@ -4,12 +4,14 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "components/logalert/LaWinUtils.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/controls/Menus.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/controls/StdEdits.h"
 #include "framework/graphics/Bitmaps.h"
@@ -1210,3 +1212,132 @@ std::vector<TCallOutOn<TAlertScene>> AlertCallOuts() {
 TEST_F(LaDesktopAlert, AHandlerMayFreeTheAlertItsWindowOrTheFormOwningIt) { WalkCallOuts(AlertCallOuts()); }
 
 TEST_F(LaDesktopAlert, AHandlerMayReplaceItselfWhileItRuns) { WalkReplacingCallOuts(AlertCallOuts()); }
+
+// Each part of the alert's window (the window itself, its picture, labels
+// and buttons) has a window procedure anyone may hook, and the alert's own
+// operations reach it: the showing sizes, fills, lays out and shows the
+// parts, the closing hides them, a move of the user's or the stack's moves
+// them. A hook that frees a holder of the part (the part, the window, the
+// alert or the form) on any message of the operation ends the operation,
+// and the program goes on.
+struct TAlertPartScene : TFreeingForm {
+  TLaDesktopAlert* Alert = new TLaDesktopAlert(Form.get());
+  TLaDesktopAlert* Below = nullptr;  // an alert under this one in the stack
+  TPopupMenu* Menu = new TPopupMenu(Form.get());
+
+  // A move of the user's takes the stack to a custom place: each scene
+  // stacks from the corner again.
+  TAlertPartScene() {
+    DesktopAlertStack()->SetPosition(P::dapBottomRight);
+    Alert->SetHeaderText("Mods found");
+    Alert->SetMessageText("2 new mods were found");
+    Alert->Buttons()->Add();
+    Alert->SetDropDownMenu(Menu);
+    Show();
+  }
+};
+
+using TAlertPart = std::function<TControl*(TLaDesktopAlert*)>;
+
+struct TAlertOperation {
+  const char* Name;
+  std::function<void(TAlertPartScene&)> Prepare;
+  std::function<void(TAlertPartScene&)> Act;
+};
+
+std::vector<std::pair<const char*, TAlertPart>> AlertParts() {
+  return {
+      {"the window", [](TLaDesktopAlert* a) -> TControl* { return a->AlertWindow(); }},
+      {"the picture", [](TLaDesktopAlert* a) -> TControl* { return a->AlertWindow()->Picture(); }},
+      {"the header label", [](TLaDesktopAlert* a) -> TControl* { return a->AlertWindow()->HeaderLabel(); }},
+      {"the message label", [](TLaDesktopAlert* a) -> TControl* { return a->AlertWindow()->MessageLabel(); }},
+      {"the close button", [](TLaDesktopAlert* a) -> TControl* { return a->AlertWindow()->CloseButton(); }},
+      {"the drop-down button", [](TLaDesktopAlert* a) -> TControl* { return a->AlertWindow()->DropDownButton(); }},
+      {"a user button", [](TLaDesktopAlert* a) -> TControl* {
+         return a->UserButtonCount() > 0 ? a->UserButtons(0) : nullptr;
+       }},
+  };
+}
+
+std::vector<TAlertOperation> AlertOperations() {
+  const auto nothing = [](TAlertPartScene&) {};
+  const auto execute = [](TAlertPartScene& S) { S.Alert->Execute(); };
+  return {
+      {"Execute", nothing, execute},
+      {"Execute again while shown", execute, execute},
+      {"the show phase bringing the closed window back",
+       [](TAlertPartScene& S) {
+         S.Alert->Execute();
+         S.Alert->AlertWindow()->Close();
+       },
+       [](TAlertPartScene& S) { S.Alert->StyleOptions()->StartShow(); }},
+      {"the close", execute, [](TAlertPartScene& S) { S.Alert->AlertWindow()->Close(); }},
+      {"a move of the user's",
+       [](TAlertPartScene& S) {
+         S.Alert->Location()->SetAlwaysResetPosition(false);
+         S.Alert->Execute();
+       },
+       [](TAlertPartScene& S) {
+         TLaFormDesktopAlert* w = S.Alert->AlertWindow();
+         w->SetBounds(w->Left() - 30, w->Top() - 30, w->Width(), w->Height());
+       }},
+      {"the stack's move as the alert below closes",
+       [](TAlertPartScene& S) {
+         S.Below = new TLaDesktopAlert(S.Form.get());
+         S.Below->Execute();
+         S.Alert->Execute();
+       },
+       [](TAlertPartScene& S) { S.Below->AlertWindow()->Close(); }},
+  };
+}
+
+// Hooks Part's window procedure to call Free at its Nth message, counting
+// in Count; the hook calls no capture once it freed.
+void HookNthMessage(TControl* Part, int N, const std::shared_ptr<int>& Count, TNotifyEvent Free) {
+  Part->WindowProc = [original = Part->WindowProc, N, Count, Free](TMessage& Message) {
+    original(Message);
+    if (++*Count != N) return;
+    const TNotifyEvent free = Free;
+    free(nullptr);
+  };
+}
+
+// The messages Part gets during Operation, from a scene of its own.
+int MessagesDuring(const TAlertOperation& Operation, const TAlertPart& Part) {
+  TAlertPartScene S;
+  Operation.Prepare(S);
+  TControl* part = Part(S.Alert);
+  if (!part) return 0;
+  const auto count = std::make_shared<int>(0);
+  HookNthMessage(part, -1, count, nullptr);
+  Operation.Act(S);
+  return *count;
+}
+
+std::vector<TCallOutOn<TAlertPartScene>> AlertPartCallOuts() {
+  std::vector<TCallOutOn<TAlertPartScene>> callOuts;
+  for (const TAlertOperation& operation : AlertOperations())
+    for (const auto& [partName, part] : AlertParts()) {
+      const int messages = MessagesDuring(operation, part);
+      for (int n = 1; n <= messages; ++n)
+        callOuts.push_back(
+            {std::string(partName) + "'s message " + std::to_string(n) + " of " + operation.Name,
+             [operation, part, n, window = std::string(partName) == "the window"](TAlertPartScene& S) {
+               operation.Prepare(S);
+               TControl* hooked = part(S.Alert);
+               std::vector<std::pair<std::string, TObject*>> holders = {{"the part", hooked}};
+               if (!window) holders.push_back({"the window", S.Alert->AlertWindow()});
+               holders.push_back({"the alert", S.Alert});
+               return TCallOutSetUp{holders,
+                                    [hooked, n](TNotifyEvent Free) {
+                                      HookNthMessage(hooked, n, std::make_shared<int>(0), std::move(Free));
+                                    },
+                                    [&S, operation] { operation.Act(S); }};
+             }});
+    }
+  return callOuts;
+}
+
+TEST_F(LaDesktopAlert, APartsWindowProcedureMayFreeItAnyHolderOrTheFormAtAnyMessage) {
+  WalkCallOuts(AlertPartCallOuts());
+}

@@ -814,6 +814,77 @@ const THeldRow kHeldRows[] = {
          EXPECT_EQ(provider.Log, std::vector<String>{}) << "the provider hears nothing of a part its item lost";
        }
      }},
+    // A part kept by its caller after its item or list went, then
+    // asked what it answers from its owner: it reaches nothing of the owner
+    // and answers as a part of no owner does: an item list that went holds
+    // no items, so every index but -1 (the typical size) is out of bounds.
+    {"APartKeptByItsCallerIsReadAfterItsOwnerWent",
+     [] {
+       TBitmap bitmap;
+       bitmap.SetSize(100, 20);
+       TCanvas* canvas = bitmap.Canvas();
+       const auto itemOf = [](TTestProvider& P) { return dynamic_cast<TLaBaseDataItem*>(P.Root->ItemAt(0)->Implementer()); };
+       const auto subList = [itemOf](TTestProvider& P) {
+         return dynamic_cast<TLaBaseDataItems*>(AddTestSubList(itemOf(P))->Implementer());
+       };
+       const auto outOfBounds = [](const std::function<void()>& Read) {
+         try {
+           Read();
+           ADD_FAILURE() << "no error";
+         } catch (const ELACSDataItems& e) {
+           EXPECT_EQ(e.Message(), "List index out of bounds (0)");
+         }
+       };
+       const struct {
+         const char* Part;
+         std::function<TAggregatedPersistentEx*(TTestProvider& Provider)> Make;
+         std::function<void(TAggregatedPersistentEx* Part)> Read;
+       } parts[] = {
+           {"a list's text renderer painting an item",
+            [&](TTestProvider& P) { return new TLaCustomDataItemsTextRenderer(subList(P)); },
+            [&](TAggregatedPersistentEx* p) {
+              outOfBounds([&] { static_cast<TLaCustomDataItemsTextRenderer*>(p)->PaintItemAt(canvas, Rect(0, 0, 50, 20), 0, 0); });
+            }},
+           {"a list's text renderer measuring an item",
+            [&](TTestProvider& P) { return new TLaCustomDataItemsTextRenderer(subList(P)); },
+            [&](TAggregatedPersistentEx* p) {
+              auto* renderer = static_cast<TLaCustomDataItemsTextRenderer*>(p);
+              outOfBounds([&] { renderer->MeasureItemAt(canvas, 0); });
+              EXPECT_EQ(renderer->MeasureItemAt(canvas, -1), canvas->TextExtent("WyWyWyWyWyWyWyWyWyWy"));
+            }},
+           {"a list's images",
+            [&](TTestProvider& P) { return new TLaCustomDataItemsImages(subList(P)); },
+            [](TAggregatedPersistentEx* p) {
+              auto* images = static_cast<TLaCustomDataItemsImages*>(p);
+              EXPECT_EQ(images->Images(), nullptr);
+              EXPECT_FALSE(images->Provider());
+            }},
+           {"an item's caption", [&](TTestProvider& P) { return new TLaDataItemTextImpl(itemOf(P)); },
+            [](TAggregatedPersistentEx* p) {
+              auto* text = static_cast<TLaDataItemTextImpl*>(p);
+              EXPECT_EQ(text->Caption(), "");
+              EXPECT_FALSE(text->ItemIntf());
+              EXPECT_FALSE(text->Provider());
+            }},
+           {"an item's image", [&](TTestProvider& P) { return new TLaDataItemImageImpl(itemOf(P)); },
+            [](TAggregatedPersistentEx* p) {
+              auto* image = static_cast<TLaDataItemImageImpl*>(p);
+              EXPECT_EQ(image->ImageIndex(), 0);
+              EXPECT_FALSE(image->Provider());
+            }},
+       };
+       for (const auto& part : parts) {
+         SCOPED_TRACE(part.Part);
+         TTestProvider provider;
+         AddTestItem(provider.Root.Get(), "A");
+         const std::unique_ptr<TAggregatedPersistentEx> kept(part.Make(provider));
+         Supports<ILaDataItemsEditor>(provider.Root)->DeleteAt(0);
+         provider.Log.clear();
+         ASSERT_EQ(kept->Owner(), nullptr);
+         part.Read(kept.get());
+         EXPECT_EQ(provider.Log, std::vector<String>{});
+       }
+     }},
 };
 
 class LaFreedWhileHeld : public testing::TestWithParam<THeldRow> {};

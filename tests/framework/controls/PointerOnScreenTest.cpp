@@ -1,7 +1,8 @@
 // Where the framework says the pointer is, once the user moved it off the
 // program's windows: a window hears nothing of the pointer after it left, so
-// only the window system knows. This suite runs on a virtual X display (its
-// name ends in OnScreen), never offscreen.
+// only the window system knows. A press on a window's caption moves the
+// window only as the pointer moves with the button held. This suite runs on
+// a virtual X display (its name ends in OnScreen), never offscreen.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,56 @@ TEST(PointerOnScreen, TheCursorPositionFollowsAPointerThatLeftTheProgramsWindows
       EXPECT_TRUE(User.WaitForGui([&] { return GetCursorPos() == away; }));
     });
   }
+}
+
+// A form whose top strip is its caption (its hit test answers so): a click
+// on the strip without a move stays a click, after which the window follows
+// no pointer and the next click reaches the form; a press moved with the
+// button held moves the window, as a title bar does.
+TEST(PointerOnScreen, APressOnACaptionMovesTheWindowOnlyAsThePointerMovesHeld) {
+  auto form = std::make_unique<TForm>(nullptr);
+  TForm* f = form.get();
+  f->SetBorderStyle(TFormBorderStyle::bsNone);
+  f->SetBounds(300, 250, 300, 200);
+  f->WindowProc = [f, original = f->WindowProc](TMessage& Message) {
+    original(Message);
+    if (Message.Msg == WM_NCHITTEST && f->ScreenToClient(LParamToPoint(Message.LParam)).Y < 30)
+      Message.Result = HTCAPTION;
+  };
+  int presses = 0;
+  f->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++presses; };
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(f));
+    // The window manager may still move the window it has just shown.
+    ASSERT_TRUE(User.WaitFor([&] { return User.ScreenPoint(f, {0, 0}) == TPoint(300, 250); }))
+        << User.ScreenPoint(f, {0, 0}).X << "," << User.ScreenPoint(f, {0, 0}).Y;
+    const TPoint from = User.ScreenPoint(f, {0, 0});
+    User.Click(User.ScreenPoint(f, {40, 10}));
+    User.Glide({from.X - 150, from.Y - 100}, 6);
+    User.Gui([] {});
+    EXPECT_EQ(User.ScreenPoint(f, {0, 0}), from) << "a click moves nothing";
+    EXPECT_EQ(presses, 0);
+    User.Click(User.ScreenPoint(f, {40, 100}));
+    EXPECT_TRUE(User.WaitForGui([&] { return presses == 1; }, 3000)) << "the next click reaches the form";
+    // The window manager takes the move over some time after it starts,
+    // from where the pointer then is: the hand tries again until the window
+    // follows it.
+    const TPoint grip = User.ScreenPoint(f, {40, 10}), to{grip.X - 200, grip.Y - 150};
+    const bool followed = User.WaitFor([&] {
+      User.Release();
+      User.MoveTo(grip);
+      User.Press();
+      // The move starts once the program hears the pointer move held, as a
+      // hand's first motion is heard before the rest.
+      User.Glide({grip.X - 12, grip.Y - 9}, 3);
+      User.Gui([] {});
+      User.Glide(to);
+      User.Glide({to.X + 10, to.Y + 10}, 2);
+      return User.ScreenPoint(f, {0, 0}).X < from.X - 100;
+    });
+    User.Release();
+    EXPECT_TRUE(followed) << "a press moved with the button held moves the window";
+  });
 }
 
 }  // namespace
