@@ -12,9 +12,9 @@
 #include "framework/core/EnumSet.h"
 #include "framework/core/MessageDialogs.h"
 #include "framework/core/OwnedPart.h"
+#include "framework/graphics/Graphics.h"
 
 class TCustomForm;
-class TFont;
 
 class TCommonDialog : public TComponent {
 public:
