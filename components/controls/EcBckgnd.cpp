@@ -4,6 +4,7 @@
 
 #include "components/controls/EcPaintUtils.h"
 #include "framework/controls/ControlProperties.h"
+#include "framework/core/LiveSteps.h"
 
 TEcSeparator::TEcSeparator(TComponent* AOwner) : TGraphicControl(AOwner) {
   SetBounds(Left(), Top(), 200, 2);
@@ -36,9 +37,9 @@ void TEcSeparator::SetOrientation(TOrientation Value) {
   if (FOrientation == Value) return;
   FOrientation = Value;
   if (IsLoading()) return;
-  SetBounds(Left(), Top(), Height(), Width());
-  UpdateGradient();
-  Invalidate();
+  // The new bounds reach the window procedure, which may free the separator.
+  StepsWhileAlive(this, {[this] { SetBounds(Left(), Top(), Height(), Width()); }, [this] { UpdateGradient(); },
+                         [this] { Invalidate(); }});
 }
 
 void TEcSeparator::Loaded() {

@@ -5,6 +5,7 @@
 
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/Dialogs.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/SysUtils.h"
 
 namespace {
@@ -60,20 +61,25 @@ TEcControlButton* TEcButtonPair::CreateButton() {
   return button;
 }
 
+// A button's window procedure may free the pair or the other button.
 void TEcButtonPair::ForEachButton(const std::function<void(TEcControlButton* Button)>& Action) const {
+  std::vector<TEcControlButton*> buttons;
   for (TEcControlButton* button : {FMain.Get(), FAlt.Get()})
-    if (button) Action(button);
+    if (button) buttons.push_back(button);
+  ForEachLiving(buttons, Action, this);
 }
 
 void TEcButtonPair::SetEnabled(bool Value) {
   if (Value == Enabled()) return;
-  TWinControl::SetEnabled(Value);
-  ForEachButton([Value](TEcControlButton* Button) { Button->SetEnabled(Value); });
+  StepsWhileAlive(this, {[this, Value] { TWinControl::SetEnabled(Value); }, [this, Value] {
+                           ForEachButton([Value](TEcControlButton* Button) { Button->SetEnabled(Value); });
+                         }});
 }
 
 void TEcButtonPair::CMColorChanged(TMessage& Message) {
-  TWinControl::CMColorChanged(Message);
-  ForEachButton([this](TEcControlButton* Button) { Button->SetColor(Color()); });
+  StepsWhileAlive(this, {[&] { TWinControl::CMColorChanged(Message); }, [this] {
+                           ForEachButton([this](TEcControlButton* Button) { Button->SetColor(Color()); });
+                         }});
 }
 
 void TEcButtonPair::SetFlat(bool Value) {
@@ -100,8 +106,9 @@ void TEcButtonPair::PositionButtons() {
   int left = 0;
   ForEachButton([&left, height](TEcControlButton* Button) {
     if (!Button->Visible()) return;
-    Button->SetBounds(left, 0, Button->Width(), height);
-    left += Button->Width();
+    const int width = Button->Width();
+    left += width;
+    Button->SetBounds(left - width, 0, width, height);  // may free the pair and its buttons
   });
 }
 
@@ -168,15 +175,18 @@ void TEcCustomButtonEdit::ApplyKind(int Index) {
   if (!button) return;
   const TButtonKind kind = FKinds[Slot(Index)];
   if (kind == TButtonKind::bkCustom) return;
+  // The button's window procedure hears of each change and may free the
+  // edit or the button.
   if (kind == TButtonKind::bkDropDown) {
-    const TBitmap none;
-    button->SetGlyph(&none);
-    button->SetStyle(cbsDropDown);
+    StepsWhileAlive({this, button}, {[button] {
+                                       const TBitmap none;
+                                       button->SetGlyph(&none);
+                                     },
+                                     [button] { button->SetStyle(cbsDropDown); }});
     return;
   }
-  button->SetGlyph(KindBitmap(kind));
-  button->SetNumGlyphs(2);
-  button->SetStyle(cbsNone);
+  StepsWhileAlive({this, button}, {[button, kind] { button->SetGlyph(KindBitmap(kind)); },
+                                   [button] { button->SetNumGlyphs(2); }, [button] { button->SetStyle(cbsNone); }});
 }
 
 void TEcCustomButtonEdit::SetButtonKind(int Index, TButtonKind Value) {
@@ -185,18 +195,23 @@ void TEcCustomButtonEdit::SetButtonKind(int Index, TButtonKind Value) {
 }
 
 void TEcCustomButtonEdit::SetButtonGlyph(int Index, const TBitmap* Value) {
-  WithButton(Index, [Value](TEcControlButton* Button) { Button->SetGlyph(Value); });
   FKinds[Slot(Index)] = TButtonKind::bkCustom;
+  WithButton(Index, [Value](TEcControlButton* Button) { Button->SetGlyph(Value); });
 }
 
+// The button's window procedure may free the edit before the layout.
 void TEcCustomButtonEdit::SetButtonVisible(int Index, bool Value) {
-  WithButton(Index, [Value](TEcControlButton* Button) { Button->SetVisible(Value); });
-  PositionButtons();
+  StepsWhileAlive(this, {[this, Index, Value] {
+                           WithButton(Index, [Value](TEcControlButton* Button) { Button->SetVisible(Value); });
+                         },
+                         [this] { PositionButtons(); }});
 }
 
 void TEcCustomButtonEdit::SetButtonWidth(int Index, int Value) {
-  WithButton(Index, [Value](TEcControlButton* Button) { Button->SetWidth(Value); });
-  PositionButtons();
+  StepsWhileAlive(this, {[this, Index, Value] {
+                           WithButton(Index, [Value](TEcControlButton* Button) { Button->SetWidth(Value); });
+                         },
+                         [this] { PositionButtons(); }});
 }
 
 void TEcCustomButtonEdit::SetHideButtonsOnReadOnly(bool Value) {
@@ -205,20 +220,20 @@ void TEcCustomButtonEdit::SetHideButtonsOnReadOnly(bool Value) {
 
 void TEcCustomButtonEdit::SetFlatButtons(bool Value) {
   if (Value == FlatButtons()) return;
-  TEcEdit::SetFlatButtons(Value);
-  if (FPair) FPair->SetFlat(Value);
-  PositionButtons();
+  // Each step reaches window procedures that may free the edit.
+  StepsWhileAlive(this, {[this, Value] { TEcEdit::SetFlatButtons(Value); }, [this, Value] {
+                           if (FPair) FPair->SetFlat(Value);
+                         },
+                         [this] { PositionButtons(); }});
 }
 
 void TEcCustomButtonEdit::SetFrameStyle(TFrameStyle Value) {
-  TEcEdit::SetFrameStyle(Value);
-  PositionButtons();
+  StepsWhileAlive(this, {[this, Value] { TEcEdit::SetFrameStyle(Value); }, [this] { PositionButtons(); }});
 }
 
 void TEcCustomButtonEdit::SetFrameVisible(bool Value) {
-  TEcEdit::SetFrameVisible(Value);
-  UpdateHotState(hfFocusInside, false);
-  PositionButtons();
+  StepsWhileAlive(this, {[this, Value] { TEcEdit::SetFrameVisible(Value); },
+                         [this] { UpdateHotState(hfFocusInside, false); }, [this] { PositionButtons(); }});
 }
 
 // The pair sits inside the edit's border, as high as the text area.
@@ -233,10 +248,12 @@ void TEcCustomButtonEdit::PositionButtons() {
   for (int index : {MainIndex, AltIndex})
     if (GetButtonVisible(index)) width += GetButtonWidth(index);
   const bool bordered = FrameVisible() || BorderStyle() == TBorderStyle::bsSingle;
-  if (bordered) FPair->SetBounds(Width() - width - 2, 2, width, Height() - 4);
-  else FPair->SetBounds(Width() - width - 1, 1, width, Height() - 3);
-  UpdateTextMargins();
-  Invalidate();
+  // The pair's window procedure hears of its bounds and may free the edit.
+  StepsWhileAlive(this, {[this, bordered, width] {
+                           if (bordered) FPair->SetBounds(Width() - width - 2, 2, width, Height() - 4);
+                           else FPair->SetBounds(Width() - width - 1, 1, width, Height() - 3);
+                         },
+                         [this] { UpdateTextMargins(); }, [this] { Invalidate(); }});
 }
 
 void TEcCustomButtonEdit::UpdateTextMargins() {
@@ -251,21 +268,26 @@ TRect TEcCustomButtonEdit::GetFrameRect() const {
 }
 
 void TEcCustomButtonEdit::ReadOnlyChanged() {
-  TEcEdit::ReadOnlyChanged();
-  if (FPair) FPair->SetVisible(!ButtonsHidden());
-  PositionButtons();
+  StepsWhileAlive(this, {[this] { TEcEdit::ReadOnlyChanged(); }, [this] {
+                           if (FPair) FPair->SetVisible(!ButtonsHidden());
+                         },
+                         [this] { PositionButtons(); }});
 }
 
+// The edit's and the pair's window procedures hear of each step and may free
+// the edit.
 void TEcCustomButtonEdit::UpdateHotState(TEcHotFlag Flag, bool Value) {
+  const TLiveGuard alive(this);
   TEcEdit::UpdateHotState(Flag, Value);
-  if (!FlatButtons() || !FPair) return;
+  if (!alive || !FlatButtons() || !FPair) return;
   const bool hot = Value || Focused();
-  if (ThemeServices()->ThemesEnabled()) {
-    FPair->SetFlat(!hot);
-    FPair->SetColor(Color());
-  } else {
-    FPair->SetColor(hot ? FlatButtonColor() : Color());
-  }
+  if (!ThemeServices()->ThemesEnabled()) return FPair->SetColor(hot ? FlatButtonColor() : Color());
+  StepsWhileAlive(this, {[this, hot] {
+                           if (FPair) FPair->SetFlat(!hot);
+                         },
+                         [this] {
+                           if (FPair) FPair->SetColor(Color());
+                         }});
 }
 
 void TEcCustomButtonEdit::DoAltBtnClick() {
@@ -320,8 +342,7 @@ void TEcCustomButtonEdit::WndProc(TMessage& Message) {
 }
 
 void TEcCustomButtonEdit::CreateWnd() {
-  TEcEdit::CreateWnd();
-  UpdateTextMargins();
+  StepsWhileAlive(this, {[this] { TEcEdit::CreateWnd(); }, [this] { UpdateTextMargins(); }});
 }
 
 void TEcCustomButtonEdit::Loaded() {
@@ -348,22 +369,28 @@ void TEcCustomButtonEdit::WMSize(TMessage& Message) {
   if (alive) PositionButtons();
 }
 
+// The pair follows the edit; the window procedures of both hear of each
+// step and may free the edit or the pair.
 void TEcCustomButtonEdit::CMEnabledChanged(TMessage& Message) {
-  TEcEdit::CMEnabledChanged(Message);
-  if (!FPair) return;
-  FPair->SetEnabled(Enabled());
-  if (FlatButtons()) FPair->SetColor(Color());
+  StepsWhileAlive(this, {[&] { TEcEdit::CMEnabledChanged(Message); }, [this] {
+                           if (FPair) FPair->SetEnabled(Enabled());
+                         },
+                         [this] {
+                           if (FPair && FlatButtons()) FPair->SetColor(Color());
+                         }});
 }
 
 void TEcCustomButtonEdit::CMFontChanged(TMessage& Message) {
-  TEcEdit::CMFontChanged(Message);
-  if (FPair) FPair->SetEnabled(Enabled());
-  PositionButtons();
+  StepsWhileAlive(this, {[&] { TEcEdit::CMFontChanged(Message); }, [this] {
+                           if (FPair) FPair->SetEnabled(Enabled());
+                         },
+                         [this] { PositionButtons(); }});
 }
 
 void TEcCustomButtonEdit::CMColorChanged(TMessage& Message) {
-  TEcEdit::CMColorChanged(Message);
-  if (FPair) FPair->SetColor(Color());
+  StepsWhileAlive(this, {[&] { TEcEdit::CMColorChanged(Message); }, [this] {
+                           if (FPair) FPair->SetColor(Color());
+                         }});
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "components/controls/EcPaintUtils.h"
 #include "framework/controls/ActnList.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/controls/SenderBroadcast.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/core/Filer.h"
@@ -635,15 +636,20 @@ TBitBtnKind TEcBitBtn::GetKind() const {
 
 void TEcBitBtn::SetKind(TBitBtnKind Value) {
   if (Value == FKind) return;
+  // Each setting reaches the window procedure, which may free the button.
+  if (Value != bkCustom &&
+      !StepsWhileAlive(this, {[this, Value] { SetDefault(KindIsDefault(Value)); },
+                              [this, Value] { SetCancel(KindIsCancel(Value)); },
+                              [this, Value] {
+                                if (!IsLoading() || Caption().empty()) SetCaption(KindInfo(Value).Caption);
+                              },
+                              [this, Value] { SetModalResult(KindInfo(Value).Result); },
+                              [this, Value] {
+                                const TLiveFlag done(this, FSettingKind);
+                                FGlyph->Assign(KindGlyph(Value));
+                              }}))
+    return;
   if (Value != bkCustom) {
-    SetDefault(KindIsDefault(Value));
-    SetCancel(KindIsCancel(Value));
-    if (!IsLoading() || Caption().empty()) SetCaption(KindInfo(Value).Caption);
-    SetModalResult(KindInfo(Value).Result);
-    {
-      const TLiveFlag done(this, FSettingKind);
-      FGlyph->Assign(KindGlyph(Value));
-    }
     FNumGlyphs = 2;
     FGlyphModified = false;
   }

@@ -450,8 +450,9 @@ bool TEcCustomComboBox::DoMouseWheelUp(TShiftState, TPoint) {
 // Hot tracking and painting
 
 void TEcCustomComboBox::UpdateHotState(TEcHotFlag Flag, bool Value) {
+  const TLiveGuard alive(this);
   TEcFramed<TCustomComboBox>::UpdateHotState(Flag, Value);
-  if (FFlatButtons && !DroppedDown()) Invalidate();
+  if (alive && FFlatButtons && !DroppedDown()) Invalidate();
 }
 
 bool TEcCustomComboBox::HasOverlay() const { return CustomFrameShown() || FFlatButtons || FReadOnly; }

@@ -5,6 +5,7 @@
 #include "framework/controls/Clipbrd.h"
 #include "framework/controls/Dialogs.h"
 #include "framework/controls/SystemMetrics.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/graphics/GdiDraw.h"
 
@@ -20,8 +21,8 @@ TEcCustomEdit::TEcCustomEdit(TComponent* AOwner) : TEcFramed<TCustomMaskEdit>(AO
 
 void TEcCustomEdit::SetReadOnly(bool Value) {
   if (Value == ReadOnly()) return;
-  TCustomMaskEdit::SetReadOnly(Value);
-  ReadOnlyChanged();
+  // The window procedure hears of the change and may free the edit.
+  StepsWhileAlive(this, {[this, Value] { TCustomMaskEdit::SetReadOnly(Value); }, [this] { ReadOnlyChanged(); }});
 }
 
 void TEcCustomEdit::ReadOnlyChanged() {
@@ -149,7 +150,9 @@ void TEcCustomEdit::WndProc(TMessage& Message) {
 }
 
 void TEcCustomEdit::UpdateHotState(TEcHotFlag Flag, bool Value) {
+  const TLiveGuard alive(this);
   TEcFramed<TCustomMaskEdit>::UpdateHotState(Flag, Value);
+  if (!alive) return;
   const bool buttonFollows = FFlatButtons || ThemeServices()->ThemesEnabled();
   if (FDropButtonVisible && buttonFollows && FButtonState == dbsUp && !FrameHotTrack()) RepaintDropButton();
 }
@@ -208,8 +211,7 @@ TEcMemo::TEcMemo(TComponent* AOwner) : TEcFramed<TMemo>(AOwner) {}
 
 void TEcMemo::SetReadOnly(bool Value) {
   if (Value == ReadOnly()) return;
-  TMemo::SetReadOnly(Value);
-  UpdateColors();
+  StepsWhileAlive(this, {[this, Value] { TMemo::SetReadOnly(Value); }, [this] { UpdateColors(); }});
 }
 
 int TEcMemo::Line() const { return CaretPos().Y + 1; }
@@ -234,9 +236,14 @@ void TEcMemo::SetLine(int Value) {
   DoLineColChange();
 }
 
+// Asking the caret sends the window a message, whose procedure may free the
+// memo.
 void TEcMemo::DoLineColChange() {
   const TLiveGuard alive(this);
-  Fire(OnLineColChange, this, Line(), Column());
+  const int line = Line();
+  const int column = alive ? Column() : 0;
+  if (!alive) return;
+  Fire(OnLineColChange, this, line, column);
   if (alive) DoClipboardChange();
 }
 
@@ -246,8 +253,9 @@ void TEcMemo::DoClipboardChange() {
 
 // After each event of the framework's memo, whose handler may free it.
 void TEcMemo::CreateWnd() {
-  TEcFramed<TMemo>::CreateWnd();
   const TLiveGuard alive(this);
+  TEcFramed<TMemo>::CreateWnd();
+  if (!alive) return;
   DoLineColChange();
   if (alive) DoClipboardChange();
 }

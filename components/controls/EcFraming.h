@@ -14,6 +14,8 @@
 #include "components/controls/EcFrameController.h"
 #include "framework/controls/Controls.h"
 #include "framework/controls/Messages.h"
+#include "framework/core/LiveSteps.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/graphics/Themes.h"
 
 // Which of the two hot flags UpdateHotState sets.
@@ -54,18 +56,21 @@ public:
   // Switched on, the frame shows, and on all four sides unless a form is loading.
   virtual void SetFrameHotTrack(bool Value) {
     if (!ChangeValue(FFrameHotTrack, Value)) return;
-    if (Value) {
-      SetFrameVisible(true);
-      if (!this->IsLoading()) FFrameSides = AllSides;
-    }
-    RepaintFrame();
-    this->Invalidate();
+    // The window made again and repainted reaches the window procedure,
+    // which may free the control.
+    StepsWhileAlive(this, {[this, Value] {
+                             if (Value) SetFrameVisible(true);
+                           },
+                           [this, Value] {
+                             if (Value && !this->IsLoading()) FFrameSides = AllSides;
+                             RepaintFrame();
+                           },
+                           [this] { this->Invalidate(); }});
   }
   bool FrameVisible() const { return FFrameVisible; }
   virtual void SetFrameVisible(bool Value) {
     if (!ChangeValue(FFrameVisible, Value)) return;
-    this->RecreateWnd();
-    RepaintFrame();
+    StepsWhileAlive(this, {[this] { this->RecreateWnd(); }, [this] { RepaintFrame(); }});
   }
   TFramingPreference FramingPreference() const { return FFramingPreference; }
   virtual void SetFramingPreference(TFramingPreference Value) {
@@ -109,16 +114,16 @@ public:
 
 protected:
   // The colour of the state: disabled, focused (read-only on focus), read-only, normal.
+  // The colour's change reaches the window procedure, which may free the
+  // control.
   virtual void UpdateColors() {
     if (this->IsLoading()) return;
+    const TLiveGuard alive(this);
     FUpdatingColors = true;
-    try {
-      this->SetColor(StateColor());
-    } catch (...) {
-      FUpdatingColors = false;
-      throw;
-    }
-    FUpdatingColors = false;
+    const TScopeExit done([this, &alive] {
+      if (alive) FUpdatingColors = false;
+    });
+    this->SetColor(StateColor());
   }
   TColor StateColor() const {
     if (!this->Enabled()) return FDisabledColor;
@@ -128,8 +133,10 @@ protected:
   }
   virtual void UpdateHotState(TEcHotFlag Flag, bool Value) {
     (Flag == hfMouseOver ? FMouseOver : FFocusInside) = Value;
-    if (FFrameHotTrack) RepaintFrame();
-    UpdateColors();
+    StepsWhileAlive(this, {[this] {
+                             if (FFrameHotTrack) RepaintFrame();
+                           },
+                           [this] { UpdateColors(); }});
   }
   virtual void RepaintFrame() {
     if (this->HandleAllocated()) RedrawNonClientFrame(this->Handle(), Rect(0, 0, this->Width(), this->Height()));
@@ -159,9 +166,8 @@ protected:
   void PostTab() { PostMessage(this->Handle(), CN_KEYDOWN, VK_TAB, 0); }
 
   void Loaded() override {
-    TBase::Loaded();
-    UpdateColors();
-    UpdateHotState(hfFocusInside, false);
+    StepsWhileAlive(this, {[this] { TBase::Loaded(); }, [this] { UpdateColors(); },
+                           [this] { UpdateHotState(hfFocusInside, false); }});
   }
   void Notification(TComponent* AComponent, TOperation Operation) override {
     TBase::Notification(AComponent, Operation);
@@ -174,20 +180,18 @@ protected:
   // A colour set from outside becomes the normal colour, and the focus
   // colour too while it was the same.
   void CMColorChanged(TMessage& Message) override {
-    TBase::CMColorChanged(Message);
-    TakeOutsideColor();
+    StepsWhileAlive(this, {[&] { TBase::CMColorChanged(Message); }, [this] { TakeOutsideColor(); }});
   }
   void CMParentColorChanged(TMessage& Message) override {
-    TBase::CMParentColorChanged(Message);
-    if (this->ParentColor()) TakeOutsideColor();
+    StepsWhileAlive(this, {[&] { TBase::CMParentColorChanged(Message); }, [this] {
+                             if (this->ParentColor()) TakeOutsideColor();
+                           }});
   }
   void CMEnabledChanged(TMessage& Message) override {
-    TBase::CMEnabledChanged(Message);
-    UpdateColors();
+    StepsWhileAlive(this, {[&] { TBase::CMEnabledChanged(Message); }, [this] { UpdateColors(); }});
   }
   void CMEnter(TMessage& Message) override {
-    UpdateHotState(hfFocusInside, true);
-    TBase::CMEnter(Message);
+    StepsWhileAlive(this, {[this] { UpdateHotState(hfFocusInside, true); }, [&] { TBase::CMEnter(Message); }});
   }
   // The exit and mouse handlers may free the control.
   void CMExit(TMessage& Message) override {

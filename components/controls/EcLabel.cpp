@@ -72,19 +72,29 @@ void TEcLabel::SetAngle(int Value) {
   Value %= 360;
   if (Value < 0) Value += 360;
   if (!ChangeValue(FAngle, Value)) return;
-  if (!IsLoading() && Value != 0) UseVerdanaUnlessTrueType();
-  if (Value != 0 && FRotation == roNone) FRotation = roFlat;
-  AdjustBounds();
-  Repaint();
+  // The font's change and the new bounds reach the label's window procedure,
+  // which may free it.
+  StepsWhileAlive(this, {[this, Value] {
+                           if (!IsLoading() && Value != 0) UseVerdanaUnlessTrueType();
+                         },
+                         [this, Value] {
+                           if (Value != 0 && FRotation == roNone) FRotation = roFlat;
+                           AdjustBounds();
+                         },
+                         [this] { Repaint(); }});
 }
 
 void TEcLabel::SetRotation(TRotation Value) {
   if (!ChangeValue(FRotation, Value)) return;
-  if (!IsLoading() && Value != roNone) UseVerdanaUnlessTrueType();
-  if (Value != roCurve) FAngle = 0;
-  if (Value == roFlat) FCenterPoint = cpCenter;
-  AdjustBounds();
-  Invalidate();
+  StepsWhileAlive(this, {[this, Value] {
+                           if (!IsLoading() && Value != roNone) UseVerdanaUnlessTrueType();
+                         },
+                         [this, Value] {
+                           if (Value != roCurve) FAngle = 0;
+                           if (Value == roFlat) FCenterPoint = cpCenter;
+                           AdjustBounds();
+                         },
+                         [this] { Invalidate(); }});
 }
 
 void TEcLabel::SetCondenseCaption(TEcCondenseCaption Value) {
@@ -350,9 +360,8 @@ void TEcLabel::CMFontChanged(TMessage& Message) {
 }
 
 void TEcLabel::CMTextChanged(TMessage& Message) {
-  TGraphicControl::CMTextChanged(Message);
-  AdjustBounds();
-  Repaint();
+  StepsWhileAlive(this, {[&] { TGraphicControl::CMTextChanged(Message); }, [this] { AdjustBounds(); },
+                         [this] { Repaint(); }});
 }
 
 void TEcLabel::CMMouseEnter(TMessage& Message) {
@@ -396,20 +405,17 @@ void TEcURLLabel::UpdateLinkColor() { Font()->SetColor(FVisited ? FVisitedColor 
 
 void TEcURLLabel::SetVisited(bool Value) {
   if (!ChangeValue(FVisited, Value)) return;
-  UpdateLinkColor();
-  Invalidate();
+  StepsWhileAlive(this, {[this] { UpdateLinkColor(); }, [this] { Invalidate(); }});
 }
 
 void TEcURLLabel::SetVisitedColor(TColor Value) {
   if (!ChangeValue(FVisitedColor, Value)) return;
-  UpdateLinkColor();
-  Invalidate();
+  StepsWhileAlive(this, {[this] { UpdateLinkColor(); }, [this] { Invalidate(); }});
 }
 
 void TEcURLLabel::SetUnvisitedColor(TColor Value) {
   if (!ChangeValue(FUnvisitedColor, Value)) return;
-  UpdateLinkColor();
-  Invalidate();
+  StepsWhileAlive(this, {[this] { UpdateLinkColor(); }, [this] { Invalidate(); }});
 }
 
 // A page the desktop could not open is offered to the programs it knows for

@@ -13,6 +13,7 @@
 #include "components/controls/EcFrameController.h"
 #include "framework/controls/Controls.h"
 #include "framework/controls/StdCtrls.h"
+#include "framework/core/LiveSteps.h"
 
 enum TRotation { roNone, roFlat, roCurve };
 enum TCenterPoint {
@@ -124,11 +125,11 @@ protected:
   void Invalidates(T& Field, const T& Value) {
     if (ChangeValue(Field, Value)) Invalidate();
   }
+  // The new bounds reach the label's window procedure, which may free it.
   template <typename T>
   void Resizes(T& Field, const T& Value) {
     if (!ChangeValue(Field, Value)) return;
-    AdjustBounds();
-    Invalidate();
+    StepsWhileAlive(this, {[this] { AdjustBounds(); }, [this] { Invalidate(); }});
   }
 
 private:

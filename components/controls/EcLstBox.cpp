@@ -2,6 +2,7 @@
 
 #include "components/controls/EcPaintUtils.h"
 #include "framework/controls/Dialogs.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/Encoding.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/graphics/GdiDraw.h"
@@ -71,11 +72,14 @@ void TEcCustomListBox::SetGroupPrefix(const String& Value) {
 
 void TEcCustomListBox::SetShowGroups(bool Value) {
   if (!ChangeValue(FShowGroups, Value)) return;
-  if (Value) {
-    SetStyle(TListBoxStyle::lbOwnerDrawFixed);
-    UpdateItemHeight();
-  }
-  Invalidate();
+  // The new style makes the window anew, whose procedure may free the list.
+  StepsWhileAlive(this, {[this, Value] {
+                           if (Value) SetStyle(TListBoxStyle::lbOwnerDrawFixed);
+                         },
+                         [this, Value] {
+                           if (Value) UpdateItemHeight();
+                         },
+                         [this] { Invalidate(); }});
 }
 
 void TEcCustomListBox::SetUseGradients(bool Value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/controls/Forms.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/Reader.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
@@ -83,16 +84,18 @@ int TEcTabSheet::TabIndex() const {
   return -1;
 }
 
+// A page of its own colour needs coloured tabs; without them every page has
+// the page control's colour. The pages and the page control hear of each
+// change, and their handlers may free either.
 void TEcTabSheet::SetColor(TColor Value) {
   if (Value == Color()) return;
-  if (FPageControl) {
-    // A page of its own colour needs coloured tabs; without them every
-    // page has the page control's colour.
-    if (!FPageControl->UseColoredTabs() && Value != FPageControl->Color()) FPageControl->SetUseColoredTabs(true);
-    if (!FPageControl->UseColoredTabs() && Value != FPageControl->Color()) return;
-  }
-  TCustomControl::SetColor(Value);
-  Changed();
+  const auto colourOfItsOwn = [this, Value] {
+    return FPageControl && !FPageControl->UseColoredTabs() && Value != FPageControl->Color();
+  };
+  const TLiveGuard alive(this);
+  if (colourOfItsOwn()) FPageControl->SetUseColoredTabs(true);
+  if (!alive || colourOfItsOwn()) return;
+  StepsWhileAlive(this, {[this, Value] { TCustomControl::SetColor(Value); }, [this] { Changed(); }});
 }
 
 void TEcTabSheet::AssignTo(TPersistent* Dest) const {

@@ -317,6 +317,14 @@ void PaintGradientRect(TCanvas* Canvas, const TRect& R, TEcGradientDirection Dir
   Canvas->Draw(R.Left + shown.Left, R.Top + shown.Top, &surface);
 }
 
+TRect ShownPartOf(TCanvas* Canvas, const TRect& R) {
+  TRect shown;
+  if (!IntersectRect(shown, R, Canvas->ClipRect())) return {};
+  shown.Right = shown.Left + std::min(shown.Width(), std::max(Screen->Width(), 1));
+  shown.Bottom = shown.Top + std::min(shown.Height(), std::max(Screen->Height(), 1));
+  return shown;
+}
+
 // ---------------------------------------------------------------------------
 // Parent backgrounds
 

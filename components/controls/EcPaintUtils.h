@@ -25,6 +25,11 @@ String BitmapResourceBytes(const TBitmap& Bitmap);
 void PaintGradientRect(TCanvas* Canvas, const TRect& R, TEcGradientDirection Direction, TColor Start, TColor Stop,
                        int BandSize);
 
+// What the canvas can show of R: the part within its clip box, no larger
+// than the screen. A surface of that size is all a painting of R needs,
+// whatever R's size.
+TRect ShownPartOf(TCanvas* Canvas, const TRect& R);
+
 // The parent's background and content under the control, painted into DC;
 // whether the control and DC's canvas are still there afterwards.
 bool PaintParentBackground(TControl* Control, HDC DC, bool InvalidateParent);

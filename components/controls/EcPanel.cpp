@@ -271,7 +271,7 @@ void TEcCustomGroupBox::ApplyFrameController() {
   if (FGroupStyle == gsCustom) TEcCustomPanel::ApplyFrameController();
 }
 
-int TEcCustomGroupBox::FrameTop() { return TextHeightOf("Pp") / 2; }
+int TEcCustomGroupBox::FrameTop() { return TextHeightOf("Pp") / 2 - 1; }
 
 TRect TEcCustomGroupBox::CaptionRect() {
   if (Caption().empty() || FGroupStyle == gsCustom) return {};
@@ -405,11 +405,11 @@ void TEcCustomGroupBox::CMDialogChar(TMessage& Message) {
   TEcCustomPanel::CMDialogChar(Message);
 }
 
+// The client area starts below the caption, whose height follows the font;
+// the children the font reaches, and those realigned, may free the box.
 void TEcCustomGroupBox::CMFontChanged(TMessage& Message) {
-  TEcCustomPanel::CMFontChanged(Message);
-  // The client area starts below the caption, whose height follows the font.
-  Realign();
-  Invalidate();
+  StepsWhileAlive(this, {[&] { TEcCustomPanel::CMFontChanged(Message); }, [this] { Realign(); },
+                         [this] { Invalidate(); }});
 }
 
 // ---------------------------------------------------------------------------

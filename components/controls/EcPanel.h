@@ -11,6 +11,7 @@
 #include "components/controls/EcCommon.h"
 #include "components/controls/EcFrameController.h"
 #include "framework/controls/Controls.h"
+#include "framework/core/LiveSteps.h"
 
 enum TEcGridStyle { gsDots, gsDottedLines, gsSolidLines };
 
@@ -129,11 +130,11 @@ protected:
   void Invalidates(T& Field, const T& Value) {
     if (ChangeValue(Field, Value)) Invalidate();
   }
+  // Realigning resizes aligned children, whose handlers may free the panel.
   template <typename T>
   void Realigns(T& Field, const T& Value) {
     if (!ChangeValue(Field, Value)) return;
-    Realign();
-    Invalidate();
+    StepsWhileAlive(this, {[this] { Realign(); }, [this] { Invalidate(); }});
   }
 
   // The border settings; the colours of the control are filled in when painting.
@@ -204,7 +205,8 @@ protected:
 
 private:
   int TextHeightOf(const String& Sample);
-  // Where the frame of gsStandard and gsFlat starts: the caption's middle row.
+  // Where the frame of gsStandard and gsFlat starts: the row above the
+  // caption's middle, so an etched line's two rows straddle it.
   int FrameTop();
   void PaintThemed();
   void PaintFrame(const TRect& F, TColor Flat);

@@ -6,6 +6,7 @@
 #include "components/controls/EcPaintUtils.h"
 #include "components/controls/EcStatus.h"
 #include "framework/controls/ControlProperties.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/Themes.h"
 
@@ -192,8 +193,8 @@ void TEcCustomProgressBar::SetBarStyle(TBarStyle Value) {
 
 void TEcCustomProgressBar::SetBarColor(TColor Value) {
   if (!ChangeValue(FBarColor, Value)) return;
-  Font()->SetColor(Value);
-  Repaint();
+  // The font's change reaches the window procedure, which may free the bar.
+  StepsWhileAlive(this, {[this, Value] { Font()->SetColor(Value); }, [this] { Repaint(); }});
 }
 
 void TEcCustomProgressBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -287,14 +288,19 @@ void TEcCustomProgressBar::PaintBar(TCanvas* Canvas, const TRect& R) {
   }
 }
 
+// Only the part the canvas shows is drawn, on a surface of its size whose
+// origin is the part's corner: a bar of any size costs what the screen shows
+// of it.
 void TEcCustomProgressBar::Paint() {
-  if (Width() <= 0 || Height() <= 0) return;
-  TBitmap surface(Width(), Height());
+  const TRect shown = ShownPartOf(Canvas(), ClientRect());
+  if (shown.IsEmpty()) return;
+  TBitmap surface(shown.Width(), shown.Height());
   TCanvas* canvas = surface.Canvas();
+  SetWindowOrgEx(canvas, shown.Left, shown.Top, nullptr);
   canvas->Font()->Assign(Font());
   const TRect interior = PaintFrame(canvas, ClientRect());
   if (!interior.IsEmpty()) PaintBar(canvas, interior);
-  Canvas()->Draw(0, 0, &surface);
+  Canvas()->Draw(shown.Left, shown.Top, &surface);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "components/controls/EcPaintUtils.h"
 #include "framework/core/Filer.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/Reader.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
@@ -240,8 +241,10 @@ TEcCustomCheckBox::TEcCustomCheckBox(TComponent* AOwner) : TEcCustomGlyphButton(
 
 void TEcCustomCheckBox::SetState(TCheckBoxState Value) {
   if (!ChangeValue(FState, Value)) return;
-  UpdateDisplay();
-  if (!ActionUpdating()) Click();
+  // The new look reaches the window procedure, which may free the box.
+  StepsWhileAlive(this, {[this] { UpdateDisplay(); }, [this] {
+                           if (!ActionUpdating()) Click();
+                         }});
 }
 
 void TEcCustomCheckBox::SetChecked(bool Value) {

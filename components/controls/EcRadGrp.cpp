@@ -130,14 +130,14 @@ void TEcCustomCheckGroup::ApplyGlyphSize() {
   FGlyphWidth = strip ? FCustomGlyphs->Width() / kItemGlyphCells : kStandardGlyphSize;
 }
 
+// The group's own change reaches handlers that may free it before its
+// items are laid out again.
 void TEcCustomCheckGroup::SetTransparent(bool Value) {
-  TEcCustomGroupBox::SetTransparent(Value);
-  ArrangeChecks();
+  StepsWhileAlive(this, {[this, Value] { TEcCustomGroupBox::SetTransparent(Value); }, [this] { ArrangeChecks(); }});
 }
 
 void TEcCustomCheckGroup::SetGroupStyle(TEcGroupBoxStyle Value) {
-  TEcCustomGroupBox::SetGroupStyle(Value);
-  RearrangeChecks();
+  StepsWhileAlive(this, {[this, Value] { TEcCustomGroupBox::SetGroupStyle(Value); }, [this] { RearrangeChecks(); }});
 }
 
 // The items take the controller's frame and disabled colours whatever the
@@ -340,16 +340,15 @@ void TEcCustomCheckGroup::CMEnabledChanged(TMessage& Message) {
 
 // The items follow the group's font until an item font of their own is set.
 void TEcCustomCheckGroup::CMFontChanged(TMessage& Message) {
-  TEcCustomGroupBox::CMFontChanged(Message);
-  if (FItemFontSet) return;
   const TLiveGuard alive(this);
+  TEcCustomGroupBox::CMFontChanged(Message);
+  if (!alive || FItemFontSet) return;
   FItemFont->Assign(Font());
   if (alive) FItemFontSet = false;
 }
 
 void TEcCustomCheckGroup::CMTextChanged(TMessage& Message) {
-  TEcCustomGroupBox::CMTextChanged(Message);
-  ArrangeChecks();
+  StepsWhileAlive(this, {[&] { TEcCustomGroupBox::CMTextChanged(Message); }, [this] { ArrangeChecks(); }});
 }
 
 void TEcCustomCheckGroup::ItemFontChange(TObject*) {

@@ -4,12 +4,14 @@
 #include <functional>
 #include <vector>
 
+#include "components/controls/EcPaintUtils.h"
 #include "framework/graphics/Bitmaps.h"
 #include "framework/controls/ActnList.h"
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/Forms.h"
 #include "framework/graphics/GdiDraw.h"
 #include "framework/graphics/Themes.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/ScopeGuard.h"
 
 namespace {
@@ -25,14 +27,17 @@ bool IsThemedBar(const TEcStatusBar* Bar) {
 
 TEcStatusBar* ParentStatusBar(const TControl* Control) { return dynamic_cast<TEcStatusBar*>(Control->Parent()); }
 
+// Only the part of R the canvas shows is drawn, on a surface of its size.
 void PaintStatusBarBackgroundUnder(TCanvas* Canvas, const TControl* Control, const TRect& R) {
   TEcStatusBar* bar = ParentStatusBar(Control);
   if (!bar || bar->Width() <= 0 || bar->Height() <= 0) return;
-  TBitmap background(bar->Width(), bar->Height());
-  ThemeServices()->DrawElement(background.Canvas(), {"STATUS", 0, 0}, Rect(0, 0, bar->Width(), bar->Height()));
-  TRect source = R;
-  OffsetRect(source, Control->Left(), Control->Top());
-  Canvas->CopyRect(R, background.Canvas(), source);
+  const TRect shown = ShownPartOf(Canvas, R);
+  if (shown.IsEmpty()) return;
+  TBitmap background(shown.Width(), shown.Height());
+  TRect whole = Rect(0, 0, bar->Width(), bar->Height());
+  OffsetRect(whole, -(Control->Left() + shown.Left), -(Control->Top() + shown.Top));
+  ThemeServices()->DrawElement(background.Canvas(), {"STATUS", 0, 0}, whole);
+  Canvas->Draw(shown.Left, shown.Top, &background);
 }
 
 bool StatusBarGripHitTest(const TControl* Control, int GripRight, TMessage& Message) {
@@ -62,30 +67,32 @@ TEcStatusBar::TEcStatusBar(TComponent* AOwner) : TEcCustomPanel(AOwner) {
   ResetBorders();
 }
 
+// Each step realigns the children, whose handlers may free the bar.
 void TEcStatusBar::ResetBorders() {
-  TEcCustomPanel::SetBorderInner(fsNone);
-  TEcCustomPanel::SetBorderOuter(fsNone);
-  TEcCustomPanel::SetBorderSides(AllSides);
-  SetHeight(19);
-  SetBorderWidth(0);
+  StepsWhileAlive(this, {[this] { TEcCustomPanel::SetBorderInner(fsNone); },
+                         [this] { TEcCustomPanel::SetBorderOuter(fsNone); },
+                         [this] { TEcCustomPanel::SetBorderSides(AllSides); }, [this] { SetHeight(19); },
+                         [this] { SetBorderWidth(0); }});
 }
 
+// A border of the caller's own ends the automatic style before the realign,
+// whose handlers may free the bar.
 void TEcStatusBar::SetBorderOuter(TFrameStyleEx Value) {
   if (Value == BorderOuter()) return;
-  TEcCustomPanel::SetBorderOuter(Value);
   FAutoStyle = false;
+  TEcCustomPanel::SetBorderOuter(Value);
 }
 
 void TEcStatusBar::SetBorderInner(TFrameStyleEx Value) {
   if (Value == BorderInner()) return;
-  TEcCustomPanel::SetBorderInner(Value);
   FAutoStyle = false;
+  TEcCustomPanel::SetBorderInner(Value);
 }
 
 void TEcStatusBar::SetBorderSides(TSides Value) {
   if (Value == BorderSides()) return;
-  TEcCustomPanel::SetBorderSides(Value);
   FAutoStyle = false;
+  TEcCustomPanel::SetBorderSides(Value);
 }
 
 void TEcStatusBar::Loaded() {

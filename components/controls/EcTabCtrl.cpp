@@ -5,6 +5,7 @@
 
 #include "components/controls/EcTabButtons.h"
 #include "framework/core/Filer.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/Reader.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
@@ -128,9 +129,12 @@ void TEcCustomTabControl::SetTabOrientation(TEcTabOrientation Value) {
 
 void TEcCustomTabControl::SetTextOrientation(TOrientation Value) {
   if (!ChangeValue(FTextOrientation, Value)) return;
-  // Rotated text needs an outline font.
-  if (!IsLoadingOrReading() && !IsTrueTypeFont(Font())) Font()->SetName("Verdana");
-  RequestLayout();
+  // Rotated text needs an outline font; the font's change reaches the
+  // window procedure, which may free the control.
+  StepsWhileAlive(this, {[this] {
+                           if (!IsLoadingOrReading() && !IsTrueTypeFont(Font())) Font()->SetName("Verdana");
+                         },
+                         [this] { RequestLayout(); }});
 }
 
 void TEcCustomTabControl::SetBackgroundColor(TColor Value) {
@@ -179,18 +183,24 @@ void TEcCustomTabControl::SetShowFocusRect(bool Value) {
 
 void TEcCustomTabControl::SetShowCloseButton(bool Value) {
   FShowCloseButton = Value;
-  if (Value && !FCloseButton) CreateCloseButton();
-  if (FCloseButton) FCloseButton->SetVisible(Value);
-  RequestLayout();
-  InvalidateTabs();
+  StepsWhileAlive(this, {[this, Value] {
+                           if (Value && !FCloseButton) CreateCloseButton();
+                         },
+                         [this, Value] {
+                           if (FCloseButton) FCloseButton->SetVisible(Value);
+                         },
+                         [this] { RequestLayout(); }, [this] { InvalidateTabs(); }});
 }
 
 void TEcCustomTabControl::SetShowMenuButton(bool Value) {
   FShowMenuButton = Value;
-  if (Value && !FMenuButton) CreateMenuButton();
-  if (FMenuButton) FMenuButton->SetVisible(Value);
-  RequestLayout();
-  InvalidateTabs();
+  StepsWhileAlive(this, {[this, Value] {
+                           if (Value && !FMenuButton) CreateMenuButton();
+                         },
+                         [this, Value] {
+                           if (FMenuButton) FMenuButton->SetVisible(Value);
+                         },
+                         [this] { RequestLayout(); }, [this] { InvalidateTabs(); }});
 }
 
 void TEcCustomTabControl::SetLayoutDirty(bool Value) {
@@ -229,19 +239,23 @@ void TEcCustomTabControl::CreateScroller() {
   };
 }
 
+// Taking the button in reaches the window procedures, which may free the
+// control or the button.
 void TEcCustomTabControl::CreateCloseButton() {
-  FCloseButton = new TEcTabCloseButton(this);
-  FCloseButton->SetParent(this);
-  FCloseButton->SetFrameColor(FrameColor());
-  FCloseButton->OnClose = [self = TWeakRef<TEcCustomTabControl>(this)](TObject* Sender) {
+  auto* button = new TEcTabCloseButton(this);
+  FCloseButton = button;
+  button->OnClose = [self = TWeakRef<TEcCustomTabControl>(this)](TObject* Sender) {
     if (self) self->CloseButtonClick(Sender);
   };
+  StepsWhileAlive({this, button}, {[this, button] { button->SetParent(this); },
+                                   [this, button] { button->SetFrameColor(FrameColor()); }});
 }
 
 void TEcCustomTabControl::CreateMenuButton() {
-  FMenuButton = new TEcTabMenuButton(this);
-  FMenuButton->SetParent(this);
-  FMenuButton->SetFrameColor(FrameColor());
+  auto* button = new TEcTabMenuButton(this);
+  FMenuButton = button;
+  StepsWhileAlive({this, button}, {[this, button] { button->SetParent(this); },
+                                   [this, button] { button->SetFrameColor(FrameColor()); }});
 }
 
 void TEcCustomTabControl::ScrollerUpRightClick(TObject*) {

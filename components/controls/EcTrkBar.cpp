@@ -255,9 +255,10 @@ void TEcTrackBar::ChangePosition(std::int64_t Value) {
   const TLiveGuard alive(this);
   if (!DoChanging(clamped) || !alive) return;
   FPosition = clamped;
+  // The repaint reaches the window procedure, which may free the bar.
   if (!FUpdateBackground && HandleAllocated()) Repaint();
   else Invalidate();
-  DoChange();
+  if (alive) DoChange();
 }
 
 // A move by keys, paging or dragging.

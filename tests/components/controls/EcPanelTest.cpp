@@ -337,7 +337,7 @@ TEST_F(EcPanels, GroupBoxStylesDrawTheirFrames) {
   group.SetBounds(0, 0, 80, 60);
   group.SetCaption("&Go");
   group.SetFlatColorAdjustment(0);
-  const int hh = TextHeight(group, "Pp") / 2;
+  const int hh = TextHeight(group, "Pp") / 2 - 1;
   TCanvas* c = Paint(group);  // gsFlat: rounded frame in the flat colour
   EXPECT_EQ(c->Pixels(0, hh + 2), ColorToRGB(clBtnShadow));
   EXPECT_EQ(c->Pixels(0, hh), ColorToRGB(clBtnFace));
@@ -365,14 +365,14 @@ TEST_F(EcPanels, GroupBoxStylesDrawTheirFrames) {
   EXPECT_EQ(c->Pixels(2, banner.Bottom - 2), clNavy);
 }
 
-// The frame's top line runs through the caption's middle row, beside the
+// The frame's top line runs one row above the caption's middle, beside the
 // caption, themes on and off; the underline shows below the caption.
-TEST_F(EcPanels, GroupBoxFramesMeetTheCaptionsMiddle) {
+TEST_F(EcPanels, GroupBoxFramesStartARowAboveTheCaptionsMiddle) {
   TEcGroupBox group(nullptr);
   group.SetBounds(0, 0, 100, 60);
   group.SetCaption("Go");
   group.SetFlatColorAdjustment(0);
-  const int middle = TextHeight(group, "Pp") / 2;
+  const int top = TextHeight(group, "Pp") / 2 - 1;
   struct TCase {
     TEcGroupBoxStyle Style;
     bool Themed;
@@ -385,8 +385,8 @@ TEST_F(EcPanels, GroupBoxFramesMeetTheCaptionsMiddle) {
     group.SetGroupStyle(test.Style);
     TCanvas* c = Paint(group);
     const int x = group.CaptionRect().Right + 4;
-    EXPECT_EQ(c->Pixels(x, middle), ColorToRGB(test.Line)) << test.Style << " themed " << test.Themed;
-    EXPECT_NE(c->Pixels(x, middle - 1), ColorToRGB(test.Line)) << test.Style << " themed " << test.Themed;
+    EXPECT_EQ(c->Pixels(x, top), ColorToRGB(test.Line)) << test.Style << " themed " << test.Themed;
+    EXPECT_NE(c->Pixels(x, top - 1), ColorToRGB(test.Line)) << test.Style << " themed " << test.Themed;
   }
   ThemeServices()->SetThemesEnabled(false);
   group.SetGroupStyle(gsUnderline);

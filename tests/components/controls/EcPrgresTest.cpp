@@ -6,10 +6,12 @@
 #include "PaintProbe.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/Themes.h"
+#include "support/BoundedChild.h"
 
 namespace {
 
@@ -277,5 +279,92 @@ TEST_F(EcProgressBar, HostileNumbersStayInRangeAndPaintInsideTheFrame) {
           EXPECT_EQ(info->GetOrd(bar.get()), c.Read);
           EXPECT_EQ(OuterRing(Paint(*bar), shape.Width, shape.Height), frame);
         }
+      }
+}
+
+namespace {
+
+// A control painted onto a small canvas first filled with a colour it never
+// paints, and how many pixels it left unpainted.
+std::string UnpaintedPixelsOn(TControl& Control, int Width, int Height) {
+  TBitmap surface(Width, Height);
+  surface.Canvas()->Brush()->SetColor(clFuchsia);
+  surface.Canvas()->FillRect(Rect(0, 0, Width, Height));
+  Control.Perform(WM_PAINT, reinterpret_cast<WPARAM>(surface.Canvas()));
+  int unpainted = 0;
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) unpainted += surface.Canvas()->Pixels(x, y) == ColorToRGB(clFuchsia);
+  return "unpainted " + std::to_string(unpainted);
+}
+
+}  // namespace
+
+// A bar far larger than the window it sits in, alone or on a themed status
+// bar as large, paints what the canvas shows within a bound of memory that
+// its whole surface (800 MB) would pass.
+TEST_F(EcProgressBar, AHugeBarPaintsWhatTheCanvasShowsWithinBoundedMemory) {
+  const struct {
+    const char* Name;
+    bool OnAStatusBar;
+  } rows[] = {{"alone", false}, {"on a themed status bar", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    EXPECT_EXIT(testing_support::ReportOutcome(
+                    [&row] {
+                      ThemeServices()->SetThemesEnabled(row.OnAStatusBar);
+                      TEcStatusBar bar(nullptr);
+                      bar.SetAlign(TAlign::alNone);
+                      bar.SetBounds(0, 0, 20000, 10000);
+                      TEcProgressBar progress(nullptr);
+                      progress.SetParent(row.OnAStatusBar ? &bar : nullptr);
+                      progress.SetBarStyle(row.OnAStatusBar ? bsLED : bsTraditional);
+                      progress.SetBounds(0, 0, 20000, 10000);
+                      progress.SetPercent(50);
+                      return UnpaintedPixelsOn(progress, 300, 200);
+                    },
+                    ""),
+                testing::ExitedWithCode(0), testing_support::Outcome("unpainted 0"));
+  }
+}
+
+// Only the part the canvas shows is drawn: painted through a clip, part by
+// part, each style shows the pixels of a paint of the whole, classic,
+// themed, and themed on a status bar's background. (The percent text is
+// left out: the sanitizer build places cached text drawn through a moved
+// origin elsewhere than the plain build does.)
+TEST_F(EcProgressBar, APaintThroughAClipShowsThePixelsOfTheWholePaint) {
+  enum TLook { Classic, Themed, OnAStatusBar };
+  for (const TLook look : {Classic, Themed, OnAStatusBar})
+    for (const TBarStyle style : {bsTraditional, bsLED, bsGradient})
+      for (const TOrientation orientation : {orHorizontal, orVertical}) {
+        SCOPED_TRACE(testing::Message() << "look " << look << " style " << style << " orientation " << orientation);
+        ThemeServices()->SetThemesEnabled(look != Classic);
+        TEcStatusBar statusBar(nullptr);
+        statusBar.SetAlign(TAlign::alNone);
+        statusBar.SetBounds(0, 0, 300, 300);
+        TEcProgressBar bar(nullptr);
+        if (look == OnAStatusBar) bar.SetParent(&statusBar);
+        bar.SetBarStyle(style);
+        bar.SetOrientation(orientation);
+        bar.SetBounds(7, 5, orientation == orHorizontal ? 200 : 24, orientation == orHorizontal ? 24 : 200);
+        bar.SetPercent(37);
+        bar.SetShowPercent(false);
+        const int w = bar.Width(), h = bar.Height();
+        TBitmap whole(w, h), parts(w, h);
+        for (TBitmap* surface : {&whole, &parts}) {
+          surface->Canvas()->Brush()->SetColor(clWhite);
+          surface->Canvas()->FillRect(Rect(0, 0, w, h));
+        }
+        bar.Perform(WM_PAINT, reinterpret_cast<WPARAM>(whole.Canvas()));
+        for (const TRect part : {Rect(0, 0, w / 3, h / 3), Rect(w / 3, 0, w, h / 3), Rect(0, h / 3, w / 2, h), Rect(w / 2, h / 3, w, h)}) {
+          const int saved = SaveDC(parts.Canvas());
+          IntersectClipRect(parts.Canvas(), part.Left, part.Top, part.Right, part.Bottom);
+          bar.Perform(WM_PAINT, reinterpret_cast<WPARAM>(parts.Canvas()));
+          RestoreDC(parts.Canvas(), saved);
+        }
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) differing += whole.Canvas()->Pixels(x, y) != parts.Canvas()->Pixels(x, y);
+        EXPECT_EQ(differing, 0);
       }
 }
