@@ -4,6 +4,7 @@
 
 #include "components/settings/SDCPaintFaces.h"
 #include "framework/controls/SystemMetrics.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Shell.h"
 #include "framework/graphics/Resources.h"
@@ -635,6 +636,8 @@ void TSDCCustomTaskDialog::DiscardButtons() {
 // ---------------------------------------------------------------------------
 // Layout
 
+// Each bound set fires the control's resize handler, which may free the
+// dialog: the layout stops there.
 void TSDCCustomTaskDialog::LayoutHorizontally() {
   const int width = ClientWidth();
   if (FMainImage->Visible()) {
@@ -645,18 +648,40 @@ void TSDCCustomTaskDialog::LayoutHorizontally() {
     FTextWidth = width - 2 * Margin;
     FTextLeft = Margin;
   }
-  LayoutTexts(FTextLeft + Margin, FTextWidth - Margin - FScrollRoom);
-  for (TSDCRadioButton* radio : LivingOf(FRadioButtons))
-    radio->SetBounds(FTextLeft + Margin + 8, radio->Top(), FTextWidth - Margin - 8 - FScrollRoom, radio->Height());
+  StepsWhileAlive(this, {[this] { LayoutTexts(FTextLeft + Margin, FTextWidth - Margin - FScrollRoom); },
+                         [this] { LayoutChoices(); }, [this] { LayoutFooters(); }});
+}
+
+void TSDCCustomTaskDialog::LayoutChoices() {
+  const int left = FTextLeft + Margin, width = FTextWidth - Margin - FScrollRoom;
+  ForEachLiving(
+      LivingOf(FRadioButtons),
+      [=](TSDCRadioButton* radio) { radio->SetBounds(left + 8, radio->Top(), width - 8, radio->Height()); }, this);
   if (UsesCommandLinks())
-    for (TWinControl* link : LivingOf(FCustomButtons))
-      link->SetBounds(FTextLeft + Margin, link->Top(), FTextWidth - Margin - FScrollRoom, link->Height());
-  // The panels below the buttons scroll beside the bar while it shows.
+    ForEachLiving(
+        LivingOf(FCustomButtons),
+        [=](TWinControl* link) { link->SetBounds(left, link->Top(), width, link->Height()); }, this);
+}
+
+// The panels below the buttons scroll beside the bar while it shows.
+void TSDCCustomTaskDialog::LayoutFooters() {
+  const int width = ClientWidth();
   const int barWidth = FScrollRoom > 0 ? GetSystemMetrics(SM_CXVSCROLL) : 0;
-  FBottomPanel->SetBounds(1, FBottomPanel->Top(), width - 2, FBottomPanel->Height());
-  for (TPanel* panel : std::initializer_list<TPanel*>{FFooterPanel, FExpandedPanel})
-    panel->SetBounds(1, panel->Top(), width - 2 - barWidth, panel->Height());
-  if (HasFlag(TDF_EXPAND_FOOTER_AREA)) FExpandedLabel->SetWidth(FExpandedPanel->ClientWidth() - 2 * Margin);
+  StepsWhileAlive(
+      this,
+      {[=, this] { FBottomPanel->SetBounds(1, FBottomPanel->Top(), width - 2, FBottomPanel->Height()); },
+       [=, this] {
+         ForEachLiving(
+             std::vector<TPanel*>{FFooterPanel, FExpandedPanel},
+             [=](TPanel* panel) { panel->SetBounds(1, panel->Top(), width - 2 - barWidth, panel->Height()); }, this);
+       },
+       [this] {
+         if (HasFlag(TDF_EXPAND_FOOTER_AREA)) FExpandedLabel->SetWidth(FExpandedPanel->ClientWidth() - 2 * Margin);
+       },
+       [this] { LayoutFooterText(); }});
+}
+
+void TSDCCustomTaskDialog::LayoutFooterText() {
   const int footerWidth = FFooterPanel->ClientWidth() - 2 * Margin;
   FFooterImage->SetLeft(Margin);
   if (FFooterImage->Visible())
@@ -677,7 +702,8 @@ int TSDCCustomTaskDialog::CheckControlsRight() const {
 void TSDCCustomTaskDialog::LayoutTexts(int TextLeft, int TextWidth) {
   std::vector<TControl*> texts = {FMainInstruction, FContent, FProgressBar};
   if (!HasFlag(TDF_EXPAND_FOOTER_AREA)) texts.push_back(FExpandedLabel);
-  for (TControl* text : texts) text->SetBounds(TextLeft, text->Top(), TextWidth, text->Height());
+  ForEachLiving(
+      texts, [=](TControl* text) { text->SetBounds(TextLeft, text->Top(), TextWidth, text->Height()); }, this);
 }
 
 void TSDCCustomTaskDialog::LayoutVertically() {
@@ -828,15 +854,18 @@ TControl* TSDCCustomTaskDialog::FindById(const std::vector<TControl*>& Controls,
 }
 
 void TSDCCustomTaskDialog::SetElementText(WPARAM Element, const char* Text) {
-  TSDCTaskLinkLabel* labels[] = {FContent, FExpandedLabel, FFooterLabel, FMainInstruction};
   if (Element > TDE_MAIN_INSTRUCTION) return;
   HoldText(kElementFields[Element], Text);
   // The label measures its new text at the width the layout gives it, not at
-  // the width it shrank to round the old text.
-  LayoutHorizontally();
-  if (Element == TDE_FOOTER) BuildFooter();
-  else labels[Element]->SetCaption(TextOf(FConfig.*kElementFields[Element]));
-  LayoutVertically();
+  // the width it shrank to round the old text. A text's resize handler may
+  // free it, or the dialog, on the way: the label is read once laid out.
+  StepsWhileAlive(this, {[this] { LayoutHorizontally(); },
+                         [this, Element] {
+                           TSDCTaskLinkLabel* labels[] = {FContent, FExpandedLabel, FFooterLabel, FMainInstruction};
+                           if (Element == TDE_FOOTER) BuildFooter();
+                           else labels[Element]->SetCaption(TextOf(FConfig.*kElementFields[Element]));
+                         },
+                         [this] { LayoutVertically(); }});
 }
 
 // The window manager's close (its close box, its close key) closes the

@@ -185,6 +185,9 @@ private:
   void BuildFooter();
   void PlaceExpandedInformation();
   void LayoutHorizontally();
+  void LayoutChoices();
+  void LayoutFooters();
+  void LayoutFooterText();
   void LayoutVertically();
   void LayoutTexts(int TextLeft, int TextWidth);
   // The controls the vertical layout placed that scroll under the bottom

@@ -6,6 +6,7 @@
 
 #include "components/settings/SDCTaskDialogTemplate.h"
 #include "framework/controls/SystemMetrics.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/ScopeGuard.h"
 
 // Only what the layout placed moves: a control it left alone (the progress
@@ -38,10 +39,7 @@ bool TSDCCustomTaskDialog::TakeScrollRoom(bool Scrolling) {
   const int room = Scrolling ? GetSystemMetrics(SM_CXVSCROLL) + ButtonGap - Margin + 1 : 0;
   if (room == FScrollRoom) return false;
   FScrollRoom = room;
-  const TLiveGuard alive(this);
-  LayoutHorizontally();
-  RewrapTexts();
-  if (alive) LayoutVertically();
+  StepsWhileAlive(this, {[this] { LayoutHorizontally(); }, [this] { RewrapTexts(); }, [this] { LayoutVertically(); }});
   return true;
 }
 

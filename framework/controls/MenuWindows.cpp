@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "framework/controls/internal/ControlsInternal.h"
 #include "framework/core/EventLoop.h"
@@ -92,15 +93,17 @@ struct TMenuLoop {
   // server has told for a while that no button is down, no release of it
   // is still on its way to the program, and the click target is told of it
   // as the window system would have (ReleaseUnheard). The server is asked
-  // no more often than the loop is woken for it.
+  // about as often as the loop is woken for it: the wake-up timer, coarse,
+  // may come a little early, and is not let skip every other question.
   static constexpr int kAskEveryMs = 50;
+  static constexpr int kAskedWithinMs = kAskEveryMs * 4 / 5;
   QElapsedTimer Asked;
   QElapsedTimer ReleasedUnheard;
   bool ReleaseUnheard = false;
   bool Running() {
     if (!Done) return true;
     if (!ClickTarget || QGuiApplication::mouseButtons() == Qt::NoButton) return false;
-    if (!Asked.isValid() || Asked.hasExpired(kAskEveryMs)) {
+    if (!Asked.isValid() || Asked.hasExpired(kAskedWithinMs)) {
       Asked.start();
       if (PointerButtonDown().value_or(true)) ReleasedUnheard.invalidate();
       else if (!ReleasedUnheard.isValid()) ReleasedUnheard.start();
@@ -286,10 +289,16 @@ private:
   // The rest of the click that ended the menu on a window of the program
   // follows its press there, wherever the window system brings it (to a
   // menu window it hid, whose widget no longer takes it).
+  // The release after which no button is held ends the click before it is
+  // passed on: what the target's handlers open then (a modal form) takes
+  // the pointer's input as its own.
   static bool FollowsClick(QObject* Watched, QEvent* Event) {
     QWidget* target = ActiveLoop->ClickTarget;
     const bool rest = Event->type() == QEvent::MouseMove || Event->type() == QEvent::MouseButtonRelease;
-    if (!target || !rest || Event == Routed || target == Watched) return false;
+    if (!target || !rest || Event == Routed) return false;
+    if (Event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(Event)->buttons() == Qt::NoButton)
+      ActiveLoop->ClickTarget = nullptr;
+    if (target == Watched) return false;
     SendMouseTo(target, static_cast<QMouseEvent*>(Event));
     return true;
   }
@@ -468,7 +477,8 @@ TMenuTrackResult TrackMenu(TMenuItem* Parent, const TMenuAnchor& Anchor, bool In
     Application->HandleMessage();
     loop.HoldPointer();
   }
-  if (loop.ReleaseUnheard) ReleaseHeldButtons(loop.ClickTarget);
+  // The click ends before the target hears of its release, as above.
+  if (loop.ReleaseUnheard) ReleaseHeldButtons(std::exchange(loop.ClickTarget, nullptr));
   for (const auto& window : loop.Windows) window->Hide();
   return loop.Result;
 }

@@ -363,3 +363,50 @@ TEST(SDCCustomTaskDialog, AScrolledDialogKeepsItsPartsInPlaceWhateverFreesOrLays
     EXPECT_EQ(dialog.ScrollBar()->Position(), 100);
   }
 }
+
+// A dialog grows taller than the work area as its content is set: its texts
+// narrow for the scroll bar, and a text's resize handler frees the dialog as
+// it narrows. The relayout ends there, reading nothing of the dialog.
+TEST(SDCCustomTaskDialog, ATextsResizeHandlerMayFreeTheDialogAsItMakesRoomForTheBar) {
+  // Lines, the last wrapped by the dialog's width.
+  static const std::string wide = [] {
+    std::string text = ManyLinesOf("Line", 120);
+    for (int i = 0; i < 40; ++i) text += "wide ";
+    return text;
+  }();
+  const struct {
+    const char* Title;
+    std::function<TControl*(TSDCCustomTaskDialog&)> Text;
+  } rows[] = {
+      {"The main instruction", [](TSDCCustomTaskDialog& D) -> TControl* { return D.MainInstructionLabel(); }},
+      {"The content", [](TSDCCustomTaskDialog& D) -> TControl* { return D.ContentLabel(); }},
+      {"The expanded information", [](TSDCCustomTaskDialog& D) -> TControl* { return D.ExpandedInformationLabel(); }},
+      {"The footer", [](TSDCCustomTaskDialog& D) -> TControl* { return D.FooterLabel(); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Title);
+    TSDCTaskDialogConfig config = TitledConfig(row.Title, TDF_EXPANDED_BY_DEFAULT, TDCBF_OK_BUTTON);
+    config.MainInstruction = "Main";
+    config.Content = "Short";
+    config.ExpandedInformation = "Details";
+    config.Footer = "Footer";
+    auto* dialog = new TSDCCustomTaskDialog(nullptr);
+    dialog->SetConfig(config);
+    dialog->BuildDialog();
+    dialog->Show();
+    GuiTest::ProcessEvents();
+    const TLiveGuard alive(dialog);
+    TControl* text = row.Text(*dialog);
+    // A text shrinks round a short caption and is given the layout's width
+    // before it narrows.
+    int widest = 0;
+    text->OnResize = [dialog, text, &widest](TObject*) {
+      widest = std::max(widest, text->Width());
+      if (text->Width() < widest) delete dialog;
+    };
+    SendMessage(dialog->Handle(), TDM_SET_ELEMENT_TEXT, TDE_CONTENT, reinterpret_cast<LPARAM>(wide.c_str()));
+    EXPECT_FALSE(alive) << "the text narrowed for the bar";
+    if (alive) delete dialog;
+    GuiTest::ProcessEvents();
+  }
+}

@@ -329,11 +329,15 @@ TEST_F(MenuLoopOnScreen, AClickOutsideTheMenuOnTheProgramsOwnControlClicksItWhol
       User.Release();
       EXPECT_TRUE(User.WaitForGui([] { return ActiveMenuWindow() == nullptr; })) << row.Name << ": the menu is open";
       const int clicked = row.ReleasedElsewhere ? 0 : 1;
-      EXPECT_TRUE(User.WaitForGui([&] { return clicks == clicked; })) << row.Name << ", clicks: " << clicks;
+      // The control is let go as the click ends, heard or not: its clicks
+      // are counted by then.
       EXPECT_TRUE(User.WaitForGui([] { return GetCaptureControl() == nullptr; }))
           << row.Name << ": the control still holds the pointer";
+      User.Gui([&] { EXPECT_EQ(clicks, clicked) << row.Name; });
       User.Click(control.get());
-      EXPECT_TRUE(User.WaitForGui([&] { return clicks == clicked + 1; })) << row.Name << ", the next click: " << clicks;
+      // The next click clicks it once.
+      EXPECT_TRUE(User.WaitForGui([&] { return clicks > clicked; })) << row.Name << ": the next click is lost";
+      User.Gui([&] { EXPECT_EQ(clicks, clicked + 1) << row.Name << ", the next click"; });
     });
     EXPECT_EQ(Chosen, "");
   }
