@@ -43,6 +43,7 @@ void TEcCustomButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   if (!alive || Button != TMouseButton::mbLeft || !Enabled()) return;
   if (CanFocus()) SetFocus();
   if (!alive || !Focused()) return;
+  FHold.MouseDown();
   FShowDown = true;
   UpdateDisplay();
   FDragging = true;
@@ -58,11 +59,16 @@ void TEcCustomButton::MouseMove(TShiftState Shift, int X, int Y) {
 void TEcCustomButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   const TLiveGuard alive(this);
   TCustomControl::MouseUp(Button, Shift, X, Y);
-  if (!alive || !FDragging) return;
+  if (!alive || !FHold.MouseUp()) return;
   FDragging = false;
   FShowDown = false;
   if (PtInRect(ClientRect(), Point(X, Y))) Press();
   if (alive) UpdateDisplay();
+}
+
+void TEcCustomButton::HoldBySpace() {
+  FHold.SpaceDown();
+  FShowDown = true;
 }
 
 void TEcCustomButton::WMSetFocus(TMessage& Message) {
@@ -261,18 +267,18 @@ void TEcButton::Click() {
 
 void TEcButton::KeyDown(int& Key, TShiftState Shift) {
   if (Key == VK_SPACE && !Shift.Contains(TShiftStateFlag::ssAlt)) {
-    FKeyToggle = true;
-    SetShowDown(true);
+    HoldBySpace();
     UpdateDisplay();
   }
   TEcCustomButton::KeyDown(Key, Shift);
 }
 
+// Space clicks only a button it holds; the key-up handler runs after.
 void TEcButton::KeyUp(int& Key, TShiftState Shift) {
-  if (Key == VK_SPACE) {
+  if (Key == VK_SPACE && LetGoBySpace()) {
     const TLiveGuard alive(this);
     SetShowDown(false);
-    if (std::exchange(FKeyToggle, false)) Press();
+    Press();
     if (!alive) return;
     UpdateDisplay();
   }
@@ -281,7 +287,7 @@ void TEcButton::KeyUp(int& Key, TShiftState Shift) {
 
 // Losing the focus while the space bar is held cancels the press.
 void TEcButton::WMKillFocus(TMessage& Message) {
-  FKeyToggle = false;
+  LetGoBySpace();
   SetShowDown(false);
   UpdateDisplay();
   TEcCustomButton::WMKillFocus(Message);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "components/controls/EcCommon.h"
+#include "framework/controls/ButtonHold.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Controls.h"
 #include "framework/controls/Forms.h"
@@ -72,6 +73,12 @@ protected:
   virtual void Press() = 0;
 
   void SetShowDown(bool Value) { FShowDown = Value; }
+  // Space goes down on the button: it holds the button unless the mouse
+  // does, and the button shows pressed.
+  void HoldBySpace();
+  // Whether Space held the button; it is let go then (the mouse keeps a
+  // button it holds, and only its release clicks that).
+  bool LetGoBySpace() { return FHold.SpaceUp(); }
   THotTrackShades HotTrackShades() const { return ::HotTrackShades(FHotTrackColor, FHotTrackColorType); }
   bool Designing() const { return ComponentState().Contains(TComponentStateFlag::csDesigning); }
   template <typename T>
@@ -108,6 +115,7 @@ private:
   bool FDragging = false;
   bool FShowDown = false;
   bool FMouseOver = false;
+  TButtonHold FHold;
 };
 
 // The published settings every button shares, for the property tables of
@@ -222,7 +230,6 @@ private:
   bool FShowFocusRect = true;
   bool FActive = false;
   bool FClicking = false;
-  bool FKeyToggle = false;
   TButtonState FState = TButtonState::bsUp;
 };
 

@@ -266,26 +266,32 @@ void TEcCustomCheckBox::KeyDown(int& Key, TShiftState Shift) {
   const TLiveGuard alive(this);
   TEcCustomGlyphButton::KeyDown(Key, Shift);
   if (!alive || (Key != VK_SPACE && Key != VK_ESCAPE)) return;
-  FKeyArmed = Key == VK_SPACE;
-  SetShowDown(FKeyArmed);
+  if (Key == VK_SPACE) HoldBySpace();
+  else Disarm();
   UpdateDisplay();
 }
 
-// The key handler and the click the press fires may free the check box.
+// The key handler and the click the press fires may free the check box. A
+// key-up handler that took Space lets the box go unpressed; Space let go
+// while the mouse holds the box changes nothing.
 void TEcCustomCheckBox::KeyUp(int& Key, TShiftState Shift) {
   const TLiveGuard alive(this);
+  const bool space = Key == VK_SPACE;
   TEcCustomGlyphButton::KeyUp(Key, Shift);
-  if (!alive || Key != VK_SPACE) return;
+  if (!alive || !space || !LetGoBySpace()) return;
   SetShowDown(false);
-  if (std::exchange(FKeyArmed, false)) Press();
+  if (Key == VK_SPACE) Press();
   if (alive) UpdateDisplay();
 }
 
 void TEcCustomCheckBox::DoExit() {
   const TLiveGuard alive(this);
   TEcCustomGlyphButton::DoExit();
-  if (!alive) return;
-  FKeyArmed = false;
+  if (alive) Disarm();
+}
+
+void TEcCustomCheckBox::Disarm() {
+  LetGoBySpace();
   SetShowDown(false);
 }
 

@@ -143,10 +143,11 @@ private:
   int CustomCellIndex() const;
   int ThemeState() const;
   void RenderFlatGlyph(TBitmap* Glyph);
+  // Space's press is off, and so is the pressed look.
+  void Disarm();
 
   TCheckBoxState FState = TCheckBoxState::cbUnchecked;
   bool FAllowGrayed = false;
-  bool FKeyArmed = false;
 };
 
 class TEcCheckBox : public TEcCustomCheckBox {

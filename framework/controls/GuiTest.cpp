@@ -173,26 +173,38 @@ void Wheel(TControl* Control, int Delta) {
   QApplication::sendEvent(widget, &event);
 }
 
-void PressKey(int VirtualKey, TShiftState Shift, TWinControl* Target) {
-  const Qt::KeyboardModifiers modifiers = QtModifiers(Shift);
-  int qtKey = QtKeyFromVirtualKey(VirtualKey);
-  if (VirtualKey == VK_TAB && Shift.Contains(TShiftStateFlag::ssShift)) qtKey = Qt::Key_Backtab;
-  QString text;
-  if (VirtualKey == VK_RETURN) text = "\r";
-  else if (VirtualKey == VK_ESCAPE) text = QString(QChar(27));
-  else if (VirtualKey == VK_BACK) text = QString(QChar(8));
-  else if (VirtualKey == VK_TAB) text = "\t";
-  else if (VirtualKey == VK_SPACE) text = " ";
-  else if (VirtualKey >= 'A' && VirtualKey <= 'Z' && !Shift.Contains(TShiftStateFlag::ssCtrl))
-    text = QChar(Shift.Contains(TShiftStateFlag::ssShift) ? VirtualKey : VirtualKey + 32);
-  else if (VirtualKey >= '0' && VirtualKey <= '9') text = QChar(VirtualKey);
-  SendKey(KeyTarget(Target), qtKey, modifiers, text);
+namespace {
+
+// The character a press of the key types, as the window system gives it.
+QString KeyText(int VirtualKey, TShiftState Shift) {
+  if (VirtualKey == VK_RETURN) return "\r";
+  if (VirtualKey == VK_ESCAPE) return QString(QChar(27));
+  if (VirtualKey == VK_BACK) return QString(QChar(8));
+  if (VirtualKey == VK_TAB) return "\t";
+  if (VirtualKey == VK_SPACE) return " ";
+  if (VirtualKey >= 'A' && VirtualKey <= 'Z' && !Shift.Contains(TShiftStateFlag::ssCtrl))
+    return QChar(Shift.Contains(TShiftStateFlag::ssShift) ? VirtualKey : VirtualKey + 32);
+  if (VirtualKey >= '0' && VirtualKey <= '9') return QChar(VirtualKey);
+  return {};
 }
 
-void HoldKey(int VirtualKey, TShiftState Shift, TWinControl* Target) {
-  QKeyEvent press(QEvent::KeyPress, QtKeyFromVirtualKey(VirtualKey), QtModifiers(Shift));
+void SendPress(int VirtualKey, TShiftState Shift, TWinControl* Target, bool Repeated) {
+  QKeyEvent press(QEvent::KeyPress, QtKeyFromVirtualKey(VirtualKey), QtModifiers(Shift), KeyText(VirtualKey, Shift),
+                  Repeated);
   QApplication::sendEvent(WidgetOf(KeyTarget(Target)), &press);
 }
+
+}  // namespace
+
+void PressKey(int VirtualKey, TShiftState Shift, TWinControl* Target) {
+  int qtKey = QtKeyFromVirtualKey(VirtualKey);
+  if (VirtualKey == VK_TAB && Shift.Contains(TShiftStateFlag::ssShift)) qtKey = Qt::Key_Backtab;
+  SendKey(KeyTarget(Target), qtKey, QtModifiers(Shift), KeyText(VirtualKey, Shift));
+}
+
+void HoldKey(int VirtualKey, TShiftState Shift, TWinControl* Target) { SendPress(VirtualKey, Shift, Target, false); }
+
+void RepeatKey(int VirtualKey, TShiftState Shift, TWinControl* Target) { SendPress(VirtualKey, Shift, Target, true); }
 
 void ReleaseKey(int VirtualKey, TShiftState Shift, TWinControl* Target) {
   QKeyEvent release(QEvent::KeyRelease, QtKeyFromVirtualKey(VirtualKey), QtModifiers(Shift));

@@ -33,6 +33,8 @@ void PressKey(int VirtualKey, TShiftState Shift = {}, TWinControl* Target = null
 // Only the press, or only the release, of a key held down in between (Alt
 // held for some time, say).
 void HoldKey(int VirtualKey, TShiftState Shift = {}, TWinControl* Target = nullptr);
+// A further press of a key held down, as the window system repeats it.
+void RepeatKey(int VirtualKey, TShiftState Shift = {}, TWinControl* Target = nullptr);
 void ReleaseKey(int VirtualKey, TShiftState Shift = {}, TWinControl* Target = nullptr);
 // Types the text, one character key at a time, into the focused control (or
 // the given one).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PaintProbe.h"
+#include "support/ButtonHoldWalk.h"
 #include "support/StreamedText.h"
 
 #include "framework/controls/Forms.h"
@@ -278,4 +279,20 @@ TEST_F(EcButtons, EveryKindBringsTwoSixteenPixelCells) {
     EXPECT_LT(Count(canvas, Rect(0, 0, 16, 16), clFuchsia), 16 * 16 - 8) << kind << ": the normal cell has a glyph";
     EXPECT_GT(Count(canvas, Rect(16, 0, 32, 16), clGray), 8) << kind << ": the disabled cell is embossed";
   }
+}
+
+// The set's buttons and check boxes take Space and the mouse as a push
+// button does (the walk in ButtonHoldWalk.h).
+TEST(EcButtonHold, SpaceAndTheMouseHoldEveryButtonAlike) {
+  const auto drawnDown = [](TWinControl* Button) { return static_cast<TEcCustomButton*>(Button)->ShowDown(); };
+  WalkButtonHolds({
+      {"a button", MakeHeldButton<TEcButton>, drawnDown, TSpaceClicks::LetGoBeforeKeyUpHandler},
+      {"a bitmap button", MakeHeldButton<TEcBitBtn>, drawnDown, TSpaceClicks::LetGoBeforeKeyUpHandler},
+      {"a check box", MakeHeldButton<TEcCheckBox>, drawnDown},
+  });
+}
+
+TEST(EcButtonHoldOnScreen, SpaceHeldOrPressedUnderTheMouseClicksACheckBoxOnce) {
+  WalkButtonHoldsOnScreen({{"a check box", MakeHeldButton<TEcCheckBox>,
+                            [](TWinControl* Box) { return static_cast<TEcCustomButton*>(Box)->ShowDown(); }}});
 }

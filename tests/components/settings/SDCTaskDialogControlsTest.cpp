@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "components/settings/SDCButton.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/Themes.h"
+#include "support/ButtonHoldWalk.h"
 #include "support/GuiTestSupport.h"
 
 namespace {
@@ -95,70 +97,15 @@ TEST_F(SDCCommandLink, ItsBackgroundIsErasedIntoTheGivenDeviceContext) {
   EXPECT_EQ(shot.Canvas()->Pixels(150, 40), ColorToRGB(clWindow));
 }
 
-namespace {
-
-// One step of the user's on a button and what the button shows after it.
-struct TButtonStep {
-  std::function<void(TWinControl* Button)> Act;
-  bool Pressed;
-  int Clicks;
-};
-
-void SpaceDown(TWinControl* Button) { GuiTest::HoldKey(VK_SPACE, {}, Button); }
-void SpaceUp(TWinControl* Button) { GuiTest::ReleaseKey(VK_SPACE, {}, Button); }
-void MouseDown(TWinControl* Button) { GuiTest::MouseDown(Button, {20, 10}); }
-void MouseUp(TWinControl* Button) { GuiTest::MouseUp(Button, {20, 10}); }
-
-}  // namespace
-
-// A command link takes Space and the mouse as a push button does: the one
-// that holds it down clicks it as it is let go; Space let go while the mouse
-// holds it clicks nothing, and the mouse takes it over from Space; a key-up
-// handler that takes Space (sets it to 0) lets the button go unclicked.
+// The set's buttons take Space and the mouse as a push button does (the
+// walk in ButtonHoldWalk.h).
 TEST(SDCCommandLinkKeys, SpaceAndTheMouseHoldTheLinkAsAPushButton) {
-  const struct {
-    const char* Name;
-    std::function<TWinControl*(TForm*)> Make;
-    std::function<bool(TWinControl*)> Pressed;
-  } buttons[] = {
-      {"a push button", [](TForm* Form) { return AddTo<TButton>(Form, "Held", Bounds(10, 10, 300, 45)); },
-       [](TWinControl* Button) { return (Button->Perform(BM_GETSTATE) & BST_PUSHED) != 0; }},
-      {"a command link",
-       [](TForm* Form) { return AddTo<TSDCCommandLinkButton>(Form, "Held", Bounds(10, 10, 300, 45)); },
+  WalkButtonHolds({
+      {"a command link", MakeHeldButton<TSDCCommandLinkButton>,
        [](TWinControl* Button) { return static_cast<TSDCCommandLinkButton*>(Button)->Pressed(); }},
-  };
-  const struct {
-    const char* Name;
-    bool KeyUpTakesSpace;
-    std::vector<TButtonStep> Steps;
-  } walks[] = {
-      {"Space pressed and let go", false, {{SpaceDown, true, 0}, {SpaceUp, false, 1}}},
-      {"a key-up handler takes Space", true, {{SpaceDown, true, 0}, {SpaceUp, false, 0}}},
-      {"Space let go while the mouse holds it", false,
-       {{MouseDown, true, 0}, {SpaceDown, true, 0}, {SpaceUp, true, 0}, {MouseUp, false, 1}}},
-      {"the mouse takes it over from Space", false,
-       {{SpaceDown, true, 0}, {MouseDown, true, 0}, {SpaceUp, true, 0}, {MouseUp, false, 1}}},
-  };
-  for (const auto& button : buttons)
-    for (const auto& walk : walks) {
-      SCOPED_TRACE(std::string(button.Name) + ": " + walk.Name);
-      TForm form(nullptr);
-      form.SetBounds(100, 100, 400, 200);
-      TWinControl* held = button.Make(&form);
-      int clicks = 0;
-      held->OnClick = [&](TObject*) { ++clicks; };
-      if (walk.KeyUpTakesSpace)
-        held->OnKeyUp = [](TObject*, int& Key, TShiftState) {
-          if (Key == VK_SPACE) Key = 0;
-        };
-      form.Show();
-      held->SetFocus();
-      for (std::size_t i = 0; i < walk.Steps.size(); ++i) {
-        walk.Steps[i].Act(held);
-        EXPECT_EQ(button.Pressed(held), walk.Steps[i].Pressed) << "after step " << i;
-        EXPECT_EQ(clicks, walk.Steps[i].Clicks) << "after step " << i;
-      }
-    }
+      {"the set's push button", MakeHeldButton<TSDCButton>,
+       [](TWinControl* Button) { return (Button->Perform(BM_GETSTATE) & BST_PUSHED) != 0; }},
+  });
 }
 
 TEST(SDCCollapseButton, ItsStateShowsTheMatchingCaptionAndPicture) {
@@ -256,4 +203,9 @@ TEST(SDCTaskLinkLabel, LinksShowTheirTextAndAClickReportsTheTarget) {
   GuiTest::ClickAt(label, Centre(label->LinkPlaces().back().Bounds));
   GuiTest::ClickAt(label, {1, 1});
   EXPECT_EQ(clicked, std::vector<String>{"two"});
+}
+
+TEST(SDCCommandLinkKeysOnScreen, SpaceHeldOrPressedUnderTheMouseClicksTheLinkOnce) {
+  WalkButtonHoldsOnScreen({{"a command link", MakeHeldButton<TSDCCommandLinkButton>,
+                            [](TWinControl* Button) { return static_cast<TSDCCommandLinkButton*>(Button)->Pressed(); }}});
 }

@@ -11,6 +11,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/controls/StdEdits.h"
 #include "framework/controls/StdLists.h"
+#include "support/ButtonHoldWalk.h"
 #include "support/GuiTestSupport.h"
 #include "support/ScopedThemes.h"
 
@@ -428,4 +429,20 @@ TEST(StdCtrls, ButtonsAndCheckBoxesFollowTheirAction) {
   EXPECT_FALSE(box->Enabled());
   GuiTest::Click(button);
   EXPECT_EQ(runs, 2);
+}
+
+// Every button of the framework takes Space and the mouse alike (the walk
+// in ButtonHoldWalk.h): the one that holds it down clicks it.
+TEST(StdCtrls, SpaceAndTheMouseHoldEveryButtonAlike) {
+  const auto pushed = [](TWinControl* Button) { return (Button->Perform(BM_GETSTATE) & BST_PUSHED) != 0; };
+  WalkButtonHolds({
+      {"a push button", MakeHeldButton<TButton>, pushed},
+      {"a check box", MakeHeldButton<TCheckBox>, pushed},
+      {"a radio button", MakeHeldButton<TRadioButton>, pushed},
+  });
+}
+
+TEST(StdCtrlsOnScreen, SpaceHeldOrPressedUnderTheMouseClicksAPushButtonOnce) {
+  WalkButtonHoldsOnScreen({{"a push button", MakeHeldButton<TButton>,
+                            [](TWinControl* Button) { return (Button->Perform(BM_GETSTATE) & BST_PUSHED) != 0; }}});
 }

@@ -1,0 +1,155 @@
+#pragma once
+// The walk every button-like class takes: which input holds it down, Space
+// or the left mouse button, and which of them clicks it. The one that holds
+// it down clicks it as it is let go (or, for a button Space clicks as it goes
+// down, as Space goes down); Space let go while the mouse holds it changes
+// nothing, the mouse takes it over from Space, a key-up handler that takes
+// Space (sets it to 0) lets it go unclicked (unless the button clicked before
+// that handler ran), and Space held down clicks once
+// however often it repeats. The on-screen walk holds Space and the mouse
+// through the X server, whose held key repeats as a user's does.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
+#include "support/GuiTestSupport.h"
+#include "support/XDriver.h"
+
+// When Space clicks a button: as it is let go, after the key-up handler
+// (which may take it); as it is let go, before that handler; as it goes down.
+enum class TSpaceClicks { LetGo, LetGoBeforeKeyUpHandler, GoingDown };
+
+// One button-like class: how to make it on a form, whether it shows pressed,
+// and when Space clicks it.
+struct TButtonHoldRow {
+  const char* Name;
+  std::function<TWinControl*(TForm*)> Make;
+  std::function<bool(TWinControl*)> Pressed;
+  TSpaceClicks SpaceClicks = TSpaceClicks::LetGo;
+};
+
+template <typename T>
+TWinControl* MakeHeldButton(TForm* Form) {
+  return AddTo<T>(Form, "Held", Bounds(10, 10, 300, 45));
+}
+
+namespace button_hold_walk {
+
+struct TStep {
+  void (*Act)(TWinControl* Button);
+  bool Pressed;
+  int Clicks[3];  // by TSpaceClicks
+};
+
+inline void SpaceDown(TWinControl* Button) { GuiTest::HoldKey(VK_SPACE, {}, Button); }
+inline void SpaceRepeats(TWinControl* Button) { GuiTest::RepeatKey(VK_SPACE, {}, Button); }
+inline void SpaceUp(TWinControl* Button) { GuiTest::ReleaseKey(VK_SPACE, {}, Button); }
+inline void MouseDown(TWinControl* Button) { GuiTest::MouseDown(Button, {20, 10}); }
+inline void MouseUp(TWinControl* Button) { GuiTest::MouseUp(Button, {20, 10}); }
+
+struct TWalk {
+  const char* Name;
+  bool KeyUpTakesSpace;
+  std::vector<TStep> Steps;
+};
+
+inline const std::vector<TWalk>& Walks() {
+  static const std::vector<TWalk> walks = {
+      {"Space pressed and let go", false, {{SpaceDown, true, {0, 0, 1}}, {SpaceUp, false, {1, 1, 1}}}},
+      {"a key-up handler takes Space", true, {{SpaceDown, true, {0, 0, 1}}, {SpaceUp, false, {0, 1, 1}}}},
+      {"Space let go while the mouse holds it",
+       false,
+       {{MouseDown, true, {0, 0, 0}},
+        {SpaceDown, true, {0, 0, 0}},
+        {SpaceUp, true, {0, 0, 0}},
+        {MouseUp, false, {1, 1, 1}}}},
+      {"the mouse takes it over from Space",
+       false,
+       {{SpaceDown, true, {0, 0, 1}},
+        {MouseDown, true, {0, 0, 1}},
+        {SpaceUp, true, {0, 0, 1}},
+        {MouseUp, false, {1, 1, 2}}}},
+      {"Space held: its repeats click nothing more",
+       false,
+       {{SpaceDown, true, {0, 0, 1}},
+        {SpaceRepeats, true, {0, 0, 1}},
+        {SpaceRepeats, true, {0, 0, 1}},
+        {SpaceUp, false, {1, 1, 1}}}},
+  };
+  return walks;
+}
+
+}  // namespace button_hold_walk
+
+inline void WalkButtonHolds(const std::vector<TButtonHoldRow>& Rows) {
+  for (const TButtonHoldRow& row : Rows)
+    for (const button_hold_walk::TWalk& walk : button_hold_walk::Walks()) {
+      SCOPED_TRACE(std::string(row.Name) + ": " + walk.Name);
+      TForm form(nullptr);
+      form.SetBounds(100, 100, 400, 200);
+      TWinControl* held = row.Make(&form);
+      int clicks = 0;
+      held->OnClick = [&](TObject*) { ++clicks; };
+      if (walk.KeyUpTakesSpace)
+        held->OnKeyUp = [](TObject*, int& Key, TShiftState) {
+          if (Key == VK_SPACE) Key = 0;
+        };
+      form.Show();
+      held->SetFocus();
+      for (std::size_t i = 0; i < walk.Steps.size(); ++i) {
+        const button_hold_walk::TStep& step = walk.Steps[i];
+        step.Act(held);
+        EXPECT_EQ(row.Pressed(held), step.Pressed) << "after step " << i;
+        EXPECT_EQ(clicks, step.Clicks[static_cast<int>(row.SpaceClicks)]) << "after step " << i;
+      }
+    }
+}
+
+// Through the X server: Space held long enough to repeat clicks once (as it
+// goes down or as it is let go), and Space pressed and let go while the
+// mouse holds the button clicks nothing: the mouse's release clicks.
+inline void WalkButtonHoldsOnScreen(const std::vector<TButtonHoldRow>& Rows) {
+  for (const TButtonHoldRow& row : Rows) {
+    SCOPED_TRACE(row.Name);
+    TForm form(nullptr);
+    form.SetBounds(100, 100, 400, 200);
+    TWinControl* held = row.Make(&form);
+    int clicks = 0, spaceDowns = 0, spaceUps = 0;
+    held->OnClick = [&](TObject*) { ++clicks; };
+    held->OnKeyDown = [&](TObject*, int& Key, TShiftState) { spaceDowns += Key == VK_SPACE; };
+    held->OnKeyUp = [&](TObject*, int& Key, TShiftState) { spaceUps += Key == VK_SPACE; };
+    TXDriver::Run([&](TXDriver& User) {
+      ASSERT_TRUE(User.ShowActive(&form));
+      User.Gui([&] { held->SetFocus(); });
+      User.KeyDown("space");
+      ASSERT_TRUE(User.WaitForGui([&] { return spaceDowns >= 3; })) << "Space repeats while held";
+      User.Gui([&] {
+        EXPECT_TRUE(row.Pressed(held));
+        EXPECT_EQ(clicks, row.SpaceClicks == TSpaceClicks::GoingDown ? 1 : 0) << "Space held";
+      });
+      User.KeyUp("space");
+      ASSERT_TRUE(User.WaitForGui([&] { return spaceUps == 1; }));
+      User.Gui([&] {
+        EXPECT_FALSE(row.Pressed(held));
+        EXPECT_EQ(clicks, 1) << "Space let go";
+      });
+      User.MoveTo(held, {20, 10});
+      User.Press();
+      ASSERT_TRUE(User.WaitForGui([&] { return row.Pressed(held); }));
+      User.Key("space");
+      ASSERT_TRUE(User.WaitForGui([&] { return spaceUps == 2; }));
+      User.Gui([&] {
+        EXPECT_TRUE(row.Pressed(held)) << "the mouse holds it";
+        EXPECT_EQ(clicks, 1) << "Space pressed and let go while the mouse holds it";
+      });
+      User.Release();
+      ASSERT_TRUE(User.WaitForGui([&] { return clicks == 2; })) << "the mouse's release clicks";
+      User.Gui([&] { EXPECT_FALSE(row.Pressed(held)); });
+    });
+  }
+}
