@@ -234,7 +234,7 @@ public:
   void ApplyToBorder(TControl* Control, TOuterInnerBorder& Border) const;
 
 private:
-  TComponent* FControl;  // the control this link is part of, which hears the controller's going
+  TComponent* FControl;  // raw: owner: the control this link is part of, which hears the controller's going
   TWeakRef<TEcFrameController> FController;
 };
 

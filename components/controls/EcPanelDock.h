@@ -26,7 +26,7 @@ private:
   void PanelWindowProc(const TWndMethod& Previous, TMessage& Message);
   void PaintCaptionBar(TCanvas* Canvas, TControl* Control, const TRect& ARect);
 
-  TEcCustomPanel* FPanel;  // the panel whose dock manager this is, which frees it
+  TEcCustomPanel* FPanel;  // raw: owner: the panel whose dock manager this is, which frees it
   std::unique_ptr<TFont> FCaptionFont;
   std::unique_ptr<TFont> FGlyphFont;
   TWindowProcHook FPanelHook;

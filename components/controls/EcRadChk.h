@@ -168,5 +168,5 @@ public:
   void SetChecked(bool Value) override;
 
 private:
-  TEcCustomGlyphButton* FButton;  // the client, which frees this link
+  TEcCustomGlyphButton* FButton;  // raw: owner: the client, which frees this link
 };

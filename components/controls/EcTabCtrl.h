@@ -69,7 +69,7 @@ protected:
   void Change(TColor& Field, TColor Value);
 
 private:
-  TEcCustomTabControl* FOwner;  // the tab control whose colours these are, which frees them
+  TEcCustomTabControl* FOwner;  // raw: owner: the tab control whose colours these are, which frees them
 };
 
 class TEcTabColors : public TEcTabColorSet {

@@ -143,7 +143,7 @@ private:
   void ForgetExtension(TAggregatedPersistentEx* Extension);
   void FreeExtensionAt(std::ptrdiff_t Index);
 
-  std::vector<TAggregatedPersistentEx*> FExtensions;  // owned
+  std::vector<TAggregatedPersistentEx*> FExtensions;  // raw: both ways: owned; each forgets itself as it goes
   std::atomic<int> FRefCount{0};
 };
 

@@ -180,7 +180,7 @@ private:
   TLaLiveRef<ILaDataProvider> FProvider;
   // The parent item's extension that holds this list: each forgets the other
   // when it goes.
-  TLaBaseDataItemSubItems* FSubItems = nullptr;
+  TLaBaseDataItemSubItems* FSubItems = nullptr;  // raw: both ways
 };
 
 // A list that owns its items: they live until deleted from it or until the
@@ -242,7 +242,7 @@ private:
   void DeleteReported(TLaBaseDataItem* Item, bool HoldOverReport);
 
   // The items whose deletion is being reported, innermost last.
-  std::vector<const TLaBaseDataItem*> FBeingDeleted;
+  std::vector<const TLaBaseDataItem*> FBeingDeleted;  // raw: one call: only compared, never followed
 };
 
 // Registers item class T for form streams: made for the list it is read into.

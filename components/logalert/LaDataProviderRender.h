@@ -143,7 +143,7 @@ public:
 
 protected:
   TLaDataItemRef FItem;
-  TCanvas* FCanvas;
+  TCanvas* FCanvas;  // raw: one call
   std::uint8_t FState;
   TRect FRect;
 };

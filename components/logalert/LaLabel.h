@@ -173,7 +173,7 @@ private:
   TColor FFrameColor = clNone;
   int FRoundedFrame = 0;
   TRect FMargins;
-  TCanvas* FMeasureCanvas = nullptr;  // a local bitmap's, only while measuring
+  TCanvas* FMeasureCanvas = nullptr;  // raw: one call: a local bitmap's, only while measuring
   TOwnedPart<TLaDataConsumer> FProvider;
 };
 

@@ -26,7 +26,7 @@ public:
   TLaCustomUrlGrabberDefaultProperties* DefaultProperties() const { return FOwner; }
 
 private:
-  TLaCustomUrlGrabberDefaultProperties* FOwner;  // the properties this belongs to, which free it
+  TLaCustomUrlGrabberDefaultProperties* FOwner;  // raw: owner: the properties this belongs to, which free it
 };
 
 // The identification text the grabbers send unless told otherwise.

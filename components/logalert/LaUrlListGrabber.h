@@ -124,7 +124,7 @@ private:
   // GUI thread: OnConnectionClosed has been fired for this run.
   bool Closed() const { return FClosed; }
 
-  std::atomic<TLaCustomUrlGrabber*> FGrabber;
+  std::atomic<TLaCustomUrlGrabber*> FGrabber;  // raw: both ways: the grabber lets go of its run before it goes
   bool FInEvent = false;
   bool FClosed = false;
   std::unique_ptr<TMemoryStream> FData;

@@ -270,7 +270,7 @@ protected:
 
 private:
   // The component this part belongs to: the part goes with it.
-  TPersistent* FOwner;
+  TPersistent* FOwner;  // raw: owner
   TPersistenceLocation FLocation = TPersistenceLocation::plRegistry;
   String FKey, FSection;
   bool FEnabled = false;

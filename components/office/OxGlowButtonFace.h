@@ -25,12 +25,12 @@ struct TGlowButtonFace {
   // Content.
   String Caption;
   bool DrawCaption = true;
-  const TFont* Font = nullptr;
-  TCustomImageList* Images = nullptr;
+  const TFont* Font = nullptr;  // raw: one call
+  TCustomImageList* Images = nullptr;  // raw: one call
   int ImageIndex = -1;
   bool ImageEnabled = true;
-  TGDIPPicture* Picture = nullptr;
-  TBitmap* WorkBitmap = nullptr;  // a glyph a descendant painted
+  TGDIPPicture* Picture = nullptr;  // raw: one call
+  TBitmap* WorkBitmap = nullptr;  // raw: one call: a glyph a descendant painted
   bool DrawGlyph = true;
   TButtonLayout Layout = TButtonLayout::blGlyphLeft;
   int Spacing = 2;

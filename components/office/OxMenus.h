@@ -77,7 +77,7 @@ private:
   void HookItem(TMenuItem* Item);
 
   // The menu this core is a part of: it goes with the menu.
-  TMenu* FMenu;
+  TMenu* FMenu;  // raw: owner
   bool FMainMenu;
   TWeakRef<TCustomOxMenuStyler> FUserStyler;
   TWeakRef<TCustomOxMenuStyler> FInternalStyler;

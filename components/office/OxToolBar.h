@@ -53,9 +53,9 @@ enum class TDockState { dsDocked, dsFloating, dsFree };
 // The colours a toolbar paints its caption and body in: its styler's, or on
 // the active page those of its tab's group.
 struct TToolBarLook {
-  const TCaptionAppearance* Caption;
-  const TGradientBackground* Color;
-  const TGradientBackground* ColorHot;
+  const TCaptionAppearance* Caption;  // raw: one call
+  const TGradientBackground* Color;  // raw: one call
+  const TGradientBackground* ColorHot;  // raw: one call
   TColor BorderColor, BorderColorHot;
 };
 

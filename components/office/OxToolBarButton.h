@@ -169,7 +169,7 @@ protected:
     TColor From = clNone, To = clNone, DropFrom = clNone, DropTo = clNone;
     TColor Text = clBlack, Border = clNone;
     bool Horizontal = false;
-    TBitmap* Glyph = nullptr;
+    TBitmap* Glyph = nullptr;  // raw: one call
   };
   virtual TButtonLook ChooseLook() const;
   virtual void DrawButtonContent(TCanvas* ACanvas, const TRect& R, TBitmap* AGlyph, TColor TextColor);

@@ -186,7 +186,7 @@ private:
   void UpdateRects();
 
   // The panel owns its rows.
-  TOxDockPanel* FDockPanel;
+  TOxDockPanel* FDockPanel;  // raw: owner
   bool FUpdatingRects = false;
   int FChanges = 0;
   int FPassDepth = 0;

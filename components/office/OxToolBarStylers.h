@@ -162,7 +162,7 @@ private:
 
   // The registered controls, kept in step both ways: a control unregisters
   // as it goes, and its free notice takes it out.
-  std::vector<TComponent*> FControls;
+  std::vector<TComponent*> FControls;  // raw: both ways
   bool FHoldChanges = false;
   TWeakRef<TCustomOxMenuStyler> FOxMenuStyler;
   TWeakRef<TOxMenuStyler> FInternalMenuStyler;

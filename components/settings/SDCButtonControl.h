@@ -24,7 +24,7 @@ public:
   void SetChecked(bool Value) override;
 
 private:
-  TSDCButtonControl* FButton;  // the client, which frees this link
+  TSDCButtonControl* FButton;  // raw: owner: the client, which frees this link
 };
 
 class TSDCButtonControl : public TSDCCustomPanel {

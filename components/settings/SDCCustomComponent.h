@@ -58,7 +58,7 @@ public:
 private:
   friend class TSDCBaseController;
   // One entry per registration, in registration order.
-  std::vector<TSDCBaseController*> FControllers;
+  std::vector<TSDCBaseController*> FControllers;  // raw: both ways: each controller's link, cut from either end
 };
 
 class TSDCBaseController : public TSDCCustomComponent {

@@ -117,7 +117,7 @@ protected:
   TComponent* GetChildOwner() override { return this; }
 
 private:
-  std::vector<TSDCListItem*> FItems;
+  std::vector<TSDCListItem*> FItems;  // raw: both ways: owned; an item's free notice takes it out
   TItemFactory FItemFactory;
   int FContainerType = -1;
   bool FDefaultCompressed = false;

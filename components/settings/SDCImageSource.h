@@ -30,7 +30,7 @@ public:
 private:
   void SetIndex(int& Index, int Value);
 
-  TComponent* FOwner;  // the component this is part of, which hears the list's going
+  TComponent* FOwner;  // raw: owner: the component this is part of, which hears the list's going
   std::function<void()> FChanged;
   TSDCChangeLink FLink;
   TWeakRef<TSDCCustomImageList> FList;

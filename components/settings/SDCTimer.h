@@ -24,7 +24,7 @@ class TSDCHiTimer;
 struct TSDCTimerLink {
   std::mutex Mutex;
   std::condition_variable Wake;
-  TSDCHiTimer* Owner = nullptr;  // null once the timer stopped the thread
+  TSDCHiTimer* Owner = nullptr;  // raw: guarded hold: under Mutex; null once the timer stopped the thread
 };
 
 class TSDCThreadedTimer : public TThread {

@@ -47,7 +47,7 @@ public:
   TNotifyEvent OnTimer;
 
 private:
-  TSDCTimerPool* FPool;  // the pool, which frees its items
+  TSDCTimerPool* FPool;  // raw: owner: the pool, which frees its items
   std::vector<TSDCTimerItem*>* FList;
   std::uint16_t FIdent;
   int FCallCount = -1;

@@ -35,7 +35,7 @@ private:
   // closing goes on whatever an undo meets.
   void EndAll();
 
-  TZABaseArchiver* FArchiver;
+  TZABaseArchiver* FArchiver;  // raw: one call: a batch lasts one operation of its archiver
   TZABatch* FOuter;
   std::function<void()> FUndo;
   bool FEnded = false;

@@ -103,7 +103,7 @@ private:
   void SetLocalOffset(TDirItem& Item, std::uint64_t Offset) const;
   bool Zip64Always() const;
 
-  TZABaseArchiver* FArchiver;
+  TZABaseArchiver* FArchiver;  // raw: owner: the archiver whose directory this is, which frees it
   TZADirArray FDir;
   TZADirArray FRollbackDir;
   TEndRecords FRecords;

@@ -59,7 +59,7 @@ public:
 
 private:
   void Restart();
-  TZABaseArchiver* FArchiver;
+  TZABaseArchiver* FArchiver;  // raw: one call
   int FVolume;
   std::int64_t FOffset;
   std::int64_t FPosition = 0;

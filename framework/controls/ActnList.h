@@ -97,7 +97,7 @@ public:
   void SetVisible(bool Value) override;
 
 private:
-  TControl* FClient;  // the control this link belongs to, which owns it
+  TControl* FClient;  // raw: owner: the control this link belongs to, which owns it
 };
 
 using TActionEvent = std::function<void(TBasicAction* Action, bool& Handled)>;
@@ -168,7 +168,7 @@ protected:
 private:
   friend class TCustomActionList;
   // Kept both ways by the list itself (its actions), as a parent is.
-  TCustomActionList* FActionList = nullptr;
+  TCustomActionList* FActionList = nullptr;  // raw: both ways: with the list's actions
   String FCategory;
 };
 
@@ -274,7 +274,7 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-  std::vector<TContainedAction*> FActions;  // each action's ActionList
+  std::vector<TContainedAction*> FActions;  // raw: both ways: each action's ActionList
   TWeakRef<TCustomImageList> FImages;
 };
 

@@ -194,7 +194,7 @@ public:
 private:
   void SetLimit(int& Field, int Value);
   void Changed();
-  TControl* FControl;  // the control these limits belong to, which owns them
+  TControl* FControl;  // raw: owner: the control these limits belong to, which owns them
   int FMinWidth = 0;
   int FMaxWidth = 0;
   int FMinHeight = 0;
@@ -571,7 +571,7 @@ private:
 
   // Kept both ways by the framework itself (the parent's control list names
   // this control until it leaves), so it stays a plain pointer.
-  TWinControl* FParent = nullptr;
+  TWinControl* FParent = nullptr;  // raw: both ways: with the parent's controls
   HWND FHost = nullptr;
   TAlign FAlign = TAlign::alNone;
   TAnchors FAnchors{TAnchorKind::akLeft, TAnchorKind::akTop};
@@ -851,8 +851,8 @@ private:
 
   // The children, and those of them in the tab order: kept both ways by the
   // framework itself (each child's Parent), so they hold plain pointers.
-  std::vector<TControl*> FControls;
-  std::vector<TWinControl*> FTabList;
+  std::vector<TControl*> FControls;  // raw: both ways: each one's Parent
+  std::vector<TWinControl*> FTabList;  // raw: both ways: each one's Parent
   // The TabOrder a resource gave while the control was being read.
   std::optional<int> FReadTabOrder;
   int FAlignLevel = 0;
@@ -872,7 +872,7 @@ private:
   String FImeName;
   std::unique_ptr<IDockManager> FDockManager;
   // Kept both ways by the docking itself (each client's HostDockSite).
-  std::vector<TControl*> FDockClients;
+  std::vector<TControl*> FDockClients;  // raw: both ways
   friend struct TDocking;
 };
 
@@ -912,9 +912,9 @@ public:
   void PaintOn(TCanvas* DC, const std::function<void()>& Paint);
 
 private:
-  TControl* FControl;  // the control this canvas belongs to, which owns it
+  TControl* FControl;  // raw: owner: the control this canvas belongs to, which owns it
   TSolePart<TControlCanvas> FCanvas;
-  TCanvas* FActive = nullptr;
+  TCanvas* FActive = nullptr;  // raw: one call: only while painting on it
 };
 
 // A windowed control that paints itself.

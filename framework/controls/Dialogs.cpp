@@ -232,6 +232,8 @@ TFontDialog::TFontDialog(TComponent* AOwner) : TCommonDialog(AOwner), FFont([] {
 
 TFontDialog::~TFontDialog() = default;
 
+TFont* TFontDialog::Font() const { return FFont.Get(); }
+
 void TFontDialog::SetFont(const TFont* Value) { FFont->Assign(Value); }
 
 bool TFontDialog::Execute() {

@@ -112,7 +112,7 @@ public:
   explicit TFontDialog(TComponent* AOwner);
   ~TFontDialog() override;
 
-  TFont* Font() const { return FFont.Get(); }
+  TFont* Font() const;
   void SetFont(const TFont* Value);
   TFontDialogOptions Options() const { return FOptions; }
   void SetOptions(TFontDialogOptions Value) { FOptions = Value; }

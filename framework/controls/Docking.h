@@ -108,11 +108,11 @@ private:
   TControl* GrabberAt(const TPoint& P, TRect* Zone) const;
   std::vector<TControl*> VisibleClients() const;
 
-  TWinControl* FDockSite;  // the site this manager belongs to, which owns it
+  TWinControl* FDockSite;  // raw: owner: the site this manager belongs to, which owns it
   int FGrabberSize = 12;
   // Kept both ways by the docking (a client leaving or going leaves these).
-  std::vector<TControl*> FClients;
-  std::vector<std::pair<TControl*, TRect>> FZones;
+  std::vector<TControl*> FClients;  // raw: both ways
+  std::vector<std::pair<TControl*, TRect>> FZones;  // raw: both ways
   TWindowProcHook FHook;
 };
 

@@ -268,7 +268,7 @@ THintWindowClass HintWindowClassOf() {
 // What CM_HINTSHOW carries (LParam points at it); a control may change the
 // text, position, colour or cursor rectangle, or answer non-zero to show none.
 struct THintInfo {
-  TControl* HintControl = nullptr;
+  TControl* HintControl = nullptr;  // raw: one call
   THintWindowClass HintWindowClass;
   TPoint HintPos;     // screen
   int HintMaxWidth = 0;
@@ -534,7 +534,7 @@ private:
   void SetActiveForm(TCustomForm* Form);
 
   // Kept both ways by the forms themselves (each adds and removes itself).
-  std::vector<TCustomForm*> FForms;
+  std::vector<TCustomForm*> FForms;  // raw: both ways
   TWeakRef<TCustomForm> FActiveForm;
   // Our place among the theme services' listeners: every switch of the look
   // is sent to the forms' windows.

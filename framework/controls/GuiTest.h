@@ -70,7 +70,7 @@ struct TWindowKind {
   bool NoActivate = false;
   bool ToolWindow = false;
   bool DropShadow = false;
-  TControl* Owner = nullptr;  // the control whose window it stays above
+  TControl* Owner = nullptr;  // raw: one call: the control whose window it stays above
 };
 TWindowKind WindowKind(TControl* Control);
 

@@ -123,7 +123,7 @@ private:
   void TellFrameOfMaximizedChild();
   bool FrameKnowsOf(const TCustomForm* Maximized) const;
 
-  TCustomForm* FFrame;  // the form this client belongs to, which owns it
+  TCustomForm* FFrame;  // raw: owner: the form this client belongs to, which owns it
   std::vector<TChild> FChildren;      // in the order they came
   TWeakList<TCustomForm> FZOrder;     // front first
   TWeakRef<TCustomForm> FActive;

@@ -71,7 +71,7 @@ public:
   void SetAutoCheck(bool Value) override;
 
 private:
-  TMenuItem* FClient;  // the item this link belongs to, which owns it
+  TMenuItem* FClient;  // raw: owner: the item this link belongs to, which owns it
 };
 
 class TMenuItem : public TComponent {
@@ -225,9 +225,9 @@ private:
   // The tree is kept both ways by the items themselves (each sub-item's
   // Parent), as a control's children are; the root item belongs to its menu,
   // which owns it.
-  std::vector<TMenuItem*> FItems;
-  TMenuItem* FParent = nullptr;
-  TMenu* FMenu = nullptr;  // set on a menu's root item only
+  std::vector<TMenuItem*> FItems;  // raw: both ways: each one's Parent
+  TMenuItem* FParent = nullptr;  // raw: both ways: with the parent's items
+  TMenu* FMenu = nullptr;  // raw: owner: set on a menu's root item only, the menu that owns it
 };
 
 class TMenu : public TComponent {

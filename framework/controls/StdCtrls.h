@@ -156,7 +156,7 @@ public:
   void SetChecked(bool Value) override;
 
 private:
-  TButtonControl* FButton;  // the button this link belongs to, which owns it
+  TButtonControl* FButton;  // raw: owner: the button this link belongs to, which owns it
 };
 
 // A push button. Return presses the active button (the focused one, else the

@@ -275,7 +275,7 @@ private:
   // The lines of the memo's text, split again only when the text changed.
   const std::vector<String>& Split() const;
   void Join(const std::vector<String>& Lines);
-  TCustomMemo* FMemo;  // the memo these lines belong to, which owns them
+  TCustomMemo* FMemo;  // raw: owner: the memo these lines belong to, which owns them
   mutable String FSplitText;
   mutable std::vector<String> FSplitLines;
 };

@@ -168,7 +168,7 @@ protected:
 private:
   LRESULT Send(unsigned Msg, WPARAM WParam = 0, LPARAM LParam = 0) const;
   void CheckIndex(int Index, int Limit) const;
-  TWinControl* FControl;
+  TWinControl* FControl;  // raw: owner: the control these items belong to, which owns them
   TItemMessages FMessages;
 };
 

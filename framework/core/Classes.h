@@ -275,14 +275,14 @@ private:
   void IndexName(TComponent* AComponent);
   void UnindexName(TComponent* AComponent);
 
-  TComponent* FOwner = nullptr;  // plain: kept both ways with its list, as are the lists below
+  TComponent* FOwner = nullptr;  // raw: both ways: with its list, as are the lists below
   String FName;
   std::intptr_t FTag = 0;
   TComponentState FComponentState;
   bool FFreeing = false;  // a free has begun
-  std::vector<TComponent*> FComponents;  // each one's Owner; it leaves as it goes
-  std::unordered_map<String, TComponent*> FNamed;
-  std::vector<TComponent*> FFreeNotifies;  // each one told of the other's going leaves both lists
+  std::vector<TComponent*> FComponents;  // raw: both ways: each one's Owner; it leaves as it goes
+  std::unordered_map<String, TComponent*> FNamed;  // raw: both ways: FComponents by name
+  std::vector<TComponent*> FFreeNotifies;  // raw: both ways: each one told of the other's going leaves both lists
 };
 
 // Points Link, held by Holder, at Value, and moves Holder's free notice from
@@ -406,7 +406,7 @@ protected:
 
 private:
   friend class TCollection;
-  TCollection* FCollection = nullptr;  // plain: kept both ways with its items, as a parent is
+  TCollection* FCollection = nullptr;  // raw: both ways: with its items, as a parent is
   int FID = 0;
   String FDisplayName;
 };
@@ -443,8 +443,8 @@ private:
   void RemoveItem(TCollectionItem* Item);
 
   TItemFactory FFactory;
-  TPersistent* FOwner;  // the object this collection belongs to, which owns it
-  std::vector<TCollectionItem*> FItems;
+  TPersistent* FOwner;  // raw: owner: the object this collection belongs to, which owns it
+  std::vector<TCollectionItem*> FItems;  // raw: both ways: each one's Collection
   int FNextID = 0;
   int FUpdateCount = 0;
 };

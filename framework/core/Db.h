@@ -97,7 +97,7 @@ private:
   bool FBof = true;
   bool FEof = true;
   bool FReadOnly = false;
-  std::vector<TDataSource*> FDataSources;  // plain: kept both ways with each source's DataSet
+  std::vector<TDataSource*> FDataSources;  // raw: both ways: with each source's DataSet
 };
 
 class TDataLink;
@@ -129,7 +129,7 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-  TDataSet* FDataSet = nullptr;  // plain: kept both ways with the set's sources, as the links are
+  TDataSet* FDataSet = nullptr;  // raw: both ways: with the set's sources, as the links are
   bool FEnabled = true;
   std::vector<TDataLink*> FDataLinks;
 };
@@ -161,7 +161,7 @@ private:
   void UpdateState();
   TDataSetState SourceState() const;
 
-  TDataSource* FDataSource = nullptr;  // plain: kept both ways with the source's links
+  TDataSource* FDataSource = nullptr;  // raw: both ways: with the source's links
   bool FActive = false;
   bool FEditing = false;
 };

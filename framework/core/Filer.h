@@ -86,9 +86,9 @@ public:
 
 protected:
   TStream* FStream;
-  TComponent* FRoot = nullptr;
-  TComponent* FLookupRoot = nullptr;
-  TPersistent* FAncestor = nullptr;
+  TComponent* FRoot = nullptr;  // raw: streaming
+  TComponent* FLookupRoot = nullptr;  // raw: streaming
+  TPersistent* FAncestor = nullptr;  // raw: streaming
 };
 
 inline constexpr char kFilerSignature[4] = {'T', 'P', 'F', '0'};

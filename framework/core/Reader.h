@@ -82,7 +82,7 @@ public:
 private:
   // A component reference read by name, set once every component is read.
   struct TFixup {
-    std::vector<TPersistent*> Chain;  // the component read, then the objects down to the instance
+    std::vector<TPersistent*> Chain;  // raw: streaming: the component read, then the objects down to the instance
     const TPropInfo* Property;
     String Name;
     bool Dropped = false;
@@ -107,11 +107,11 @@ private:
   void ResolveFixups();
   TComponent* FindReferenced(const String& Name) const;
 
-  TComponent* FOwner = nullptr;
-  TComponent* FParent = nullptr;
+  TComponent* FOwner = nullptr;  // raw: streaming
+  TComponent* FParent = nullptr;  // raw: streaming
   String FPropName;
   int FDepth = 0;
-  std::vector<TPersistent*> FInstances;
+  std::vector<TPersistent*> FInstances;  // raw: streaming
   std::vector<TLiveGuard> FReading;  // the objects being read into, the root first
   std::vector<TFixup> FFixups;
   std::unique_ptr<TFixupGuard> FGuard;

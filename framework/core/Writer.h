@@ -71,6 +71,6 @@ private:
   bool CollectionsEqual(TCollection* Collection, TCollection* Other);
   String ReferenceName(const TComponent* Component) const;
 
-  TComponent* FRootAncestor = nullptr;
+  TComponent* FRootAncestor = nullptr;  // raw: streaming
   String FPropPath;
 };

@@ -56,7 +56,7 @@ struct TBackBuffer {
 private:
   QImage FImage;
   std::unique_ptr<QPainter> FOutside;
-  std::vector<TControlCanvas*> FCanvases;
+  std::vector<TControlCanvas*> FCanvases;  // raw: both ways: each canvas detaches as it goes
 };
 
 // The control (a graphic control: its place on the parent) is to be painted

@@ -33,7 +33,7 @@ public:
   void Renew();
 
 private:
-  TControl* FControl;
+  TControl* FControl;  // raw: guarded hold: by FAlive
   TLiveGuard FAlive;
   QPointer<QWidget> FHolder;
   bool FHeldShown = false;

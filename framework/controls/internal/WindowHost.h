@@ -133,7 +133,7 @@ private:
   void TellOfUserMove();
   void TakeReportedBounds(bool Reported);
   void ConfirmPlace();
-  TControl* FControl;  // the control this host belongs to; it detaches as it goes
+  TControl* FControl;  // raw: owner: the control this host belongs to; it detaches as it goes
   std::map<int, int> FTimers;  // Qt timer id -> message timer id
   // The place a report gave a top-level window away from where the program
   // put it, which the X server has yet to confirm.

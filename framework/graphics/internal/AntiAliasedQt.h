@@ -22,7 +22,7 @@
 #include "framework/graphics/AntiAliasedPaths.h"
 
 struct TAaGraphics {
-  TCanvas* Canvas = nullptr;
+  TCanvas* Canvas = nullptr;  // raw: one call: the canvas of the paint it was made for
   TAaSmoothingMode Smoothing = TAaSmoothingMode::Default;
   TAaTextRenderingHint TextHint = TAaTextRenderingHint::SystemDefault;
   TAaInterpolationMode Interpolation = TAaInterpolationMode::Default;
