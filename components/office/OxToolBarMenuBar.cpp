@@ -16,7 +16,6 @@
 #include "framework/controls/Forms.h"
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/MessageFilter.h"
-#include "framework/controls/SystemMetrics.h"
 #include "framework/core/LiveSteps.h"
 #include "framework/core/ScopeGuard.h"
 
@@ -44,6 +43,14 @@ int CountAllItems(const TMenuItem* Item) {
   int count = Item->Count();
   for (int i = 0; i < Item->Count(); ++i) count += CountAllItems(Item->Items(i));
   return count;
+}
+
+// The size of the window the popup's items open in: its frame, the shown
+// items as they measure themselves, side by side in the columns their
+// breaks start.
+TSize DroppedMenuSize(TPopupMenu* Popup) {
+  const TMenuWindow window(Popup->Items(), nullptr);
+  return {window.Width(), window.Height()};
 }
 
 bool DropsMenu(const TOxCustomToolBarButton* Button) {
@@ -371,34 +378,29 @@ void TOxCustomToolBar::ReturnBorrowedItems() {
   FBorrowedItem = nullptr;
 }
 
+// The menu opens beside its button and leaves it free: its own window's
+// size says how far (an Office item draws taller than a plain menu line).
+// The items' measure handlers may free the bar or the button: the bar and
+// the button are asked before the menu is measured.
 TPoint TOxCustomToolBar::MenuDropPoint(TControl* Button, TPopupMenu* Popup) {
   // A button overflowed and parked out of sight (its menu opened from the
   // keyboard) drops its menu where the user sees the overflow.
   if (const std::optional<TPoint> parked = ParkedDropPoint(Button)) return *parked;
-  TMenuItem* widest = nullptr;
-  int widestText = -1;
-  for (int i = 0; i < Popup->Items()->Count(); ++i) {
-    TMenuItem* item = Popup->Items()->Items(i);
-    const int text = Canvas()->TextWidth(item->Caption());
-    if (text > widestText) widest = item, widestText = text;
-  }
-  int width = 10;
-  int height = 10;
-  if (widest) ::MeasureMenuItem(widest, width, height);
   switch (FDockAlign) {
     case TDockAlign::daLeft: return Button->ClientToScreen({Button->ClientWidth(), 1});
     case TDockAlign::daRight: {
       TPoint at = Button->ClientToScreen({0, 1});
-      at.X -= width;
+      at.X -= DroppedMenuSize(Popup).cx;
       return at;
     }
     default: {
       // A right-to-left menu extends to the left of the point: it hangs
       // from the button's right edge.
       TPoint at = Button->ClientToScreen({Popup->IsRightToLeft() ? Button->Width() : 0, Button->ClientHeight()});
-      const int menuHeight = GetSystemMetrics(SM_CYMENU) * Popup->Items()->Count();
+      const int buttonHeight = Button->Height();
+      const int menuHeight = DroppedMenuSize(Popup).cy;
       if (Screen->MonitorFromPoint(at).BoundsRect.Bottom < menuHeight + at.Y + 10)
-        at.Y -= menuHeight + Button->Height() + 4;
+        at.Y -= menuHeight + buttonHeight + 4;
       return at;
     }
   }
@@ -451,8 +453,11 @@ bool TOxCustomToolBar::ShowButtonMenu(TOxCustomToolBarControl* Control) {
       if (hooked) RemoveMenuLoopHook();
     });
     ClearHighlight();
-    const TPoint at = MenuDropPoint(button, popup);
+    // The styler sets the items' size, which places the menu.
     if (TCustomOxMenuStyler* styler = FCurrentStyler->ActiveMenuStyler()) popup->SetMenuStyler(styler);
+    const TLiveGuard popupAlive(popup);
+    const TPoint at = MenuDropPoint(button, popup);
+    if (!alive || !buttonAlive || !popupAlive) return true;
     FDropping = true;
     FDroppingButton = button;
     const TScopeExit dropped([this, &alive] {

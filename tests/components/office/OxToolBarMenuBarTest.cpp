@@ -4,8 +4,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <vector>
 
+#include "components/office/OxDockPanel.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
@@ -318,14 +321,18 @@ TEST_F(OxToolBarMenuBarTest, MenusOpenAboveWhenTheyDoNotFitBelowAndLeftOfARightD
   const int menuHeight = GetSystemMetrics(SM_CYMENU) * 2;
   ASSERT_LT(screen.Bottom, menuHeight + below.Y + 10) << "no room below";
   toolBar->ShowButtonMenu(button);
-  EXPECT_NEAR(dropped.Top, below.Y - menuHeight - button->Height() - 4, 3) << "opened above the button";
+  const int buttonTop = button->ClientToScreen({0, 0}).Y;
+  EXPECT_LE(dropped.Bottom, buttonTop) << "opened above the button, clear of it";
+  EXPECT_GT(dropped.Bottom, buttonTop - 10) << "just above it";
 
   form->SetBounds(100, 100, 400, 200);
   toolBar->SetDockAlign(TDockAlign::daRight);
   toolBar->SetBounds(250, 0, 26, 150);
   Settle();
   toolBar->ShowButtonMenu(button);
-  EXPECT_LT(dropped.Right, button->ClientToScreen({0, 0}).X + 10) << "opened on the left of the button";
+  const int buttonLeft = button->ClientToScreen({0, 0}).X;
+  EXPECT_LE(dropped.Right, buttonLeft) << "opened on the left of the button, clear of it";
+  EXPECT_GT(dropped.Right, buttonLeft - 10) << "just beside it";
   Settle();
   EXPECT_EQ(Captions(file), "&Open,&Save");
 }
@@ -617,6 +624,75 @@ TEST_F(OxToolBarRightToLeftMenuOnScreen, LeftLeadsOnAndRightLeadsBack) {
   EXPECT_EQ(Captions(edit), "&Copy,Paste &as");
 }
 
+
+// A bar docked on the form's bottom edge near the screen's bottom opens its
+// menus above the buttons, a bar docked on its right edge on the left of
+// them; either way the menu's window, as the screen shows it, leaves the
+// button free, however many items the menu has.
+struct TDockedMenuCase {
+  const char* Name;
+  TDockAlign Dock;
+  int Items;  // in File's menu
+};
+void PrintTo(const TDockedMenuCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+struct OxToolBarDockedMenuOnScreen : OxToolBarMenuBarAsUserOnScreen, testing::WithParamInterface<TDockedMenuCase> {
+  // The menu's window and the button, in the server's pixels.
+  struct TShown {
+    TRect Menu;
+    TRect Button;
+  };
+
+  void Dock(const TRect& Screen) {
+    const TDockedMenuCase& c = GetParam();
+    auto* panel = new TOxDockPanel(form.get());
+    panel->SetAlign(c.Dock);
+    panel->SetParent(form.get());
+    static_cast<TControl*>(toolBar)->SetParent(panel);
+    for (int i = file->Count(); i < c.Items; ++i) AddItem(file, "Item " + IntToStr(i + 1));
+    if (c.Dock == TDockAlign::daBottom) form->SetBounds(100, Screen.Bottom - 160, 400, 150);
+    else form->SetBounds(100, 100, 400, 300);
+  }
+  TShown DropFilesMenu(TXDriver& User) {
+    TShown shown;
+    User.Click(Button(0));
+    if (!MenuShown(User, "&Open")) return shown;
+    unsigned long id = 0;
+    User.Gui([&] { id = User.WindowOf(ActiveMenuWindow()); });
+    for (const TXWindow& w : User.ShownWindows())
+      if (w.Id == id) shown.Menu = w.Bounds;
+    TPoint size;
+    User.Gui([&] { size = {Button(0)->Width(), Button(0)->Height()}; });
+    const TPoint topLeft = User.ScreenPoint(Button(0), {0, 0});
+    const TPoint bottomRight = User.ScreenPoint(Button(0), size);
+    shown.Button = {topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y};
+    LeaveMenus(User);
+    return shown;
+  }
+};
+
+TEST_P(OxToolBarDockedMenuOnScreen, TheMenuLeavesItsButtonFree) {
+  TXDriver::Run([&](TXDriver& User) {
+    User.Gui([&] { Dock(User.ScreenRect()); });
+    ASSERT_TRUE(User.ShowActive(form.get()));
+    const TShown shown = DropFilesMenu(User);
+    ASSERT_FALSE(shown.Menu.IsEmpty()) << "the menu's window is on the screen";
+    if (GetParam().Dock == TDockAlign::daBottom) {
+      EXPECT_LE(shown.Menu.Bottom, shown.Button.Top) << "it ends above the button";
+      EXPECT_LT(shown.Button.Top - shown.Menu.Bottom, 10) << "just above it";
+    } else {
+      EXPECT_LE(shown.Menu.Right, shown.Button.Left) << "it ends on the button's left";
+      EXPECT_LT(shown.Button.Left - shown.Menu.Right, 10) << "just beside it";
+    }
+  });
+  EXPECT_EQ(file->Count(), GetParam().Items) << "the items went home";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OxToolBarDockedMenuOnScreen,
+                         testing::Values(TDockedMenuCase{"SixItemsBottom", TDockAlign::daBottom, 6},
+                                         TDockedMenuCase{"FifteenItemsBottom", TDockAlign::daBottom, 15},
+                                         TDockedMenuCase{"SixItemsRight", TDockAlign::daRight, 6}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // A top-level item's command may take the menu off the bar or put another
 // one there, which frees the bar's buttons, the one clicked too: the bar
