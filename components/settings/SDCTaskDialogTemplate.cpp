@@ -4,6 +4,7 @@
 
 #include "components/settings/SDCPaintFaces.h"
 #include "framework/controls/SystemMetrics.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Shell.h"
 #include "framework/graphics/Resources.h"
@@ -328,16 +329,12 @@ void TSDCCustomTaskDialog::BuildDialog() {
   if (Interrupted(this, alive, build)) return;
   FocusDefaultButton();
   if (Interrupted(this, alive, build)) return;
-  BuildFooterIcon();
-  LayoutHorizontally();
-  ShowMainInstruction();
-  ShowContent();
-  ShowProgressBar();
-  BuildFooter();
-  PlaceExpandedInformation();
-  FTimer->SetEnabled(HasFlag(TDF_CALLBACK_TIMER));
-  LayoutVertically();
-  NotifyCreated();
+  // A resize handler of the dialog or of a part it lays out may free it.
+  StepsWhileAlive(this, {[this] { BuildFooterIcon(); }, [this] { LayoutHorizontally(); },
+                         [this] { ShowMainInstruction(); }, [this] { ShowContent(); }, [this] { ShowProgressBar(); },
+                         [this] { BuildFooter(); }, [this] { PlaceExpandedInformation(); },
+                         [this] { FTimer->SetEnabled(HasFlag(TDF_CALLBACK_TIMER)); }, [this] { LayoutVertically(); },
+                         [this] { NotifyCreated(); }});
 }
 
 void TSDCCustomTaskDialog::ApplyWindowSettings() {
@@ -635,6 +632,8 @@ void TSDCCustomTaskDialog::DiscardButtons() {
 // ---------------------------------------------------------------------------
 // Layout
 
+// Each bound set fires the control's resize handler, which may free the
+// dialog: the layout stops there.
 void TSDCCustomTaskDialog::LayoutHorizontally() {
   const int width = ClientWidth();
   if (FMainImage->Visible()) {
@@ -645,18 +644,40 @@ void TSDCCustomTaskDialog::LayoutHorizontally() {
     FTextWidth = width - 2 * Margin;
     FTextLeft = Margin;
   }
-  LayoutTexts(FTextLeft + Margin, FTextWidth - Margin - FScrollRoom);
-  for (TSDCRadioButton* radio : LivingOf(FRadioButtons))
-    radio->SetBounds(FTextLeft + Margin + 8, radio->Top(), FTextWidth - Margin - 8 - FScrollRoom, radio->Height());
+  StepsWhileAlive(this, {[this] { LayoutTexts(FTextLeft + Margin, FTextWidth - Margin - FScrollRoom); },
+                         [this] { LayoutChoices(); }, [this] { LayoutFooters(); }});
+}
+
+void TSDCCustomTaskDialog::LayoutChoices() {
+  const int left = FTextLeft + Margin, width = FTextWidth - Margin - FScrollRoom;
+  ForEachLiving(
+      LivingOf(FRadioButtons),
+      [=](TSDCRadioButton* radio) { radio->SetBounds(left + 8, radio->Top(), width - 8, radio->Height()); }, this);
   if (UsesCommandLinks())
-    for (TWinControl* link : LivingOf(FCustomButtons))
-      link->SetBounds(FTextLeft + Margin, link->Top(), FTextWidth - Margin - FScrollRoom, link->Height());
-  // The panels below the buttons scroll beside the bar while it shows.
+    ForEachLiving(
+        LivingOf(FCustomButtons),
+        [=](TWinControl* link) { link->SetBounds(left, link->Top(), width, link->Height()); }, this);
+}
+
+// The panels below the buttons scroll beside the bar while it shows.
+void TSDCCustomTaskDialog::LayoutFooters() {
+  const int width = ClientWidth();
   const int barWidth = FScrollRoom > 0 ? GetSystemMetrics(SM_CXVSCROLL) : 0;
-  FBottomPanel->SetBounds(1, FBottomPanel->Top(), width - 2, FBottomPanel->Height());
-  for (TPanel* panel : std::initializer_list<TPanel*>{FFooterPanel, FExpandedPanel})
-    panel->SetBounds(1, panel->Top(), width - 2 - barWidth, panel->Height());
-  if (HasFlag(TDF_EXPAND_FOOTER_AREA)) FExpandedLabel->SetWidth(FExpandedPanel->ClientWidth() - 2 * Margin);
+  StepsWhileAlive(
+      this,
+      {[=, this] { FBottomPanel->SetBounds(1, FBottomPanel->Top(), width - 2, FBottomPanel->Height()); },
+       [=, this] {
+         ForEachLiving(
+             std::vector<TPanel*>{FFooterPanel, FExpandedPanel},
+             [=](TPanel* panel) { panel->SetBounds(1, panel->Top(), width - 2 - barWidth, panel->Height()); }, this);
+       },
+       [this] {
+         if (HasFlag(TDF_EXPAND_FOOTER_AREA)) FExpandedLabel->SetWidth(FExpandedPanel->ClientWidth() - 2 * Margin);
+       },
+       [this] { LayoutFooterText(); }});
+}
+
+void TSDCCustomTaskDialog::LayoutFooterText() {
   const int footerWidth = FFooterPanel->ClientWidth() - 2 * Margin;
   FFooterImage->SetLeft(Margin);
   if (FFooterImage->Visible())
@@ -677,67 +698,31 @@ int TSDCCustomTaskDialog::CheckControlsRight() const {
 void TSDCCustomTaskDialog::LayoutTexts(int TextLeft, int TextWidth) {
   std::vector<TControl*> texts = {FMainInstruction, FContent, FProgressBar};
   if (!HasFlag(TDF_EXPAND_FOOTER_AREA)) texts.push_back(FExpandedLabel);
-  for (TControl* text : texts) text->SetBounds(TextLeft, text->Top(), TextWidth, text->Height());
+  ForEachLiving(
+      texts, [=](TControl* text) { text->SetBounds(TextLeft, text->Top(), TextWidth, text->Height()); }, this);
 }
 
 void TSDCCustomTaskDialog::LayoutVertically() {
-  FMainImage->SetTop(10);
-  FMainInstruction->SetTop(10);
-  int y = FMainInstruction->BoundsRect().Bottom;
-  FContent->SetTop(y + VerticalGap);
-  y = FContent->BoundsRect().Bottom;
-  if (!HasFlag(TDF_EXPAND_FOOTER_AREA) && FExpandButton->Checked()) {
-    FExpandedLabel->SetTop(y + VerticalGap);
-    y = FExpandedLabel->BoundsRect().Bottom;
-  }
-  if (HasFlag(TDF_SHOW_PROGRESS_BAR | TDF_SHOW_MARQUEE_PROGRESS_BAR)) {
-    FProgressBar->SetTop(y + VerticalGap);
-    y = FProgressBar->BoundsRect().Bottom + VerticalGap;
-  }
-  for (TSDCRadioButton* radio : LivingOf(FRadioButtons)) {
-    radio->SetTop(y);
-    y = radio->BoundsRect().Bottom + 5;
-  }
-  const int panelHeight = FExpandButton->Height() + FVerification->Height() + 20 + FExtraRowsHeight;
-  FBottomPanel->SetHeight(panelHeight);
-  y += 20;
-  // The push buttons keep the rows they were built on.
-  if (UsesCommandLinks())
-    for (TWinControl* link : LivingOf(FCustomButtons)) {
-      link->SetTop(y);
-      y = link->BoundsRect().Bottom;
-    }
-  if (UsesCommandLinks() && !LivingOf(FCustomButtons).empty()) y += 20;
-  FBottomPanel->SetTop(y + VerticalGap);
-  const int checkRoom = FVerification->Visible() ? FVerification->Height() + 5 : 0;
-  FExpandButton->SetTop((panelHeight - checkRoom - FExpandButton->Height()) / 2);
-  FVerification->SetTop(FExpandButton->Visible() ? FExpandButton->BoundsRect().Bottom + 5
-                                                 : (panelHeight - FVerification->Height()) / 2);
-  y = FBottomPanel->BoundsRect().Bottom;
-  if (HasText(FConfig.Footer)) {
-    FFooterPanel->SetTop(y);
-    FFooterPanel->SetHeight(FFooterLabel->Height() + 20);
-    y = FFooterPanel->BoundsRect().Bottom;
-    FFooterLabel->SetTop((FFooterPanel->Height() - FFooterLabel->Height()) / 2);
-    FFooterImage->SetTop((FFooterPanel->Height() - FFooterImage->Height()) / 2);
-  }
-  if (HasFlag(TDF_EXPAND_FOOTER_AREA) && FExpandButton->Checked()) {
-    FExpandedPanel->SetHeight(FExpandedLabel->Height() + 20);
-    FExpandedPanel->SetTop(y);
-    y = FExpandedPanel->BoundsRect().Bottom;
-    FExpandedLabel->SetTop((FExpandedPanel->Height() - FExpandedLabel->Height()) / 2);
-  }
-  // Taller than the work area holds: the buttons stay on the screen, their
-  // panel at the foot, and everything else scrolls above it in the room
-  // left, the footers below the buttons too, so that no text or choice is
-  // out of reach however long a footer or the expanded information is.
+  // Every part placed fires its move and resize, whose handler may free
+  // the dialog: the layout stops there.
+  int bottom = 0;
+  StepsWhileAlive(this, {[&] { bottom = StackTextsAndChoices(); }, [&] { bottom = StackBottomPanel(bottom); },
+                         [&] { bottom = StackFooters(bottom); }, [&] { FitToWorkArea(bottom); }});
+}
+
+// Taller than the work area holds: the buttons stay on the screen, their
+// panel at the foot, and everything else scrolls above it in the room
+// left, the footers below the buttons too, so that no text or choice is
+// out of reach however long a footer or the expanded information is.
+void TSDCCustomTaskDialog::FitToWorkArea(int Bottom) {
   const int tallest = TallestClientHeight();
-  const int hidden = std::max(y + 1 - tallest, 0);
+  const int hidden = std::max(Bottom + 1 - tallest, 0);
   if (TakeScrollRoom(hidden > 0)) return;
-  if (hidden > 0) KeepButtonsAtFoot(tallest);
-  SetClientHeight(std::min(y + 1, tallest));
-  PlaceScrolledPart(hidden);
-  KeepOnWorkArea();
+  StepsWhileAlive(this, {[&] {
+                           if (hidden > 0) KeepButtonsAtFoot(tallest);
+                         },
+                         [&] { SetClientHeight(std::min(Bottom + 1, tallest)); }, [&] { PlaceScrolledPart(hidden); },
+                         [this] { KeepOnWorkArea(); }});
 }
 
 // ---------------------------------------------------------------------------
@@ -783,10 +768,9 @@ void TSDCCustomTaskDialog::TimerTick(TObject*) {
 
 void TSDCCustomTaskDialog::ExpandButtonClick(TObject*) {
   const bool expanded = FExpandButton->Checked();
-  FExpandedPanel->SetVisible(HasFlag(TDF_EXPAND_FOOTER_AREA) && expanded);
-  FExpandedLabel->SetVisible(expanded);
-  LayoutVertically();
-  Notify(TDN_EXPANDO_BUTTON_CLICKED, expanded ? 1 : 0);
+  StepsWhileAlive(this, {[&] { FExpandedPanel->SetVisible(HasFlag(TDF_EXPAND_FOOTER_AREA) && expanded); },
+                         [&] { FExpandedLabel->SetVisible(expanded); }, [this] { LayoutVertically(); },
+                         [&] { Notify(TDN_EXPANDO_BUTTON_CLICKED, expanded ? 1 : 0); }});
 }
 
 void TSDCCustomTaskDialog::VerificationClick(TObject*) {
@@ -828,15 +812,18 @@ TControl* TSDCCustomTaskDialog::FindById(const std::vector<TControl*>& Controls,
 }
 
 void TSDCCustomTaskDialog::SetElementText(WPARAM Element, const char* Text) {
-  TSDCTaskLinkLabel* labels[] = {FContent, FExpandedLabel, FFooterLabel, FMainInstruction};
   if (Element > TDE_MAIN_INSTRUCTION) return;
   HoldText(kElementFields[Element], Text);
   // The label measures its new text at the width the layout gives it, not at
-  // the width it shrank to round the old text.
-  LayoutHorizontally();
-  if (Element == TDE_FOOTER) BuildFooter();
-  else labels[Element]->SetCaption(TextOf(FConfig.*kElementFields[Element]));
-  LayoutVertically();
+  // the width it shrank to round the old text. A text's resize handler may
+  // free it, or the dialog, on the way: the label is read once laid out.
+  StepsWhileAlive(this, {[this] { LayoutHorizontally(); },
+                         [this, Element] {
+                           TSDCTaskLinkLabel* labels[] = {FContent, FExpandedLabel, FFooterLabel, FMainInstruction};
+                           if (Element == TDE_FOOTER) BuildFooter();
+                           else labels[Element]->SetCaption(TextOf(FConfig.*kElementFields[Element]));
+                         },
+                         [this] { LayoutVertically(); }});
 }
 
 // The window manager's close (its close box, its close key) closes the
@@ -903,14 +890,17 @@ bool TSDCCustomTaskDialog::ObeyTaskDialogMessage(TMessage& Message) {
       if (Message.LParam == FConfig.CallbackData) ForgetCallback();
       return true;
     case TDM_UPDATE_ICON:
-      if (Message.WParam == TDIE_ICON_MAIN) {
-        HoldIcon(TDIE_ICON_MAIN, Message.LParam);
-        BuildMainIcon();
-      } else if (Message.WParam == TDIE_ICON_FOOTER) {
-        HoldIcon(TDIE_ICON_FOOTER, Message.LParam);
-        BuildFooterIcon();
-      }
-      LayoutHorizontally();
+      // The icon's resize handler may free the dialog.
+      StepsWhileAlive(this, {[&] {
+                               if (Message.WParam == TDIE_ICON_MAIN) {
+                                 HoldIcon(TDIE_ICON_MAIN, Message.LParam);
+                                 BuildMainIcon();
+                               } else if (Message.WParam == TDIE_ICON_FOOTER) {
+                                 HoldIcon(TDIE_ICON_FOOTER, Message.LParam);
+                                 BuildFooterIcon();
+                               }
+                             },
+                             [this] { LayoutHorizontally(); }});
       return true;
     default: return false;
   }
