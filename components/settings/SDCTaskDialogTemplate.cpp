@@ -329,16 +329,12 @@ void TSDCCustomTaskDialog::BuildDialog() {
   if (Interrupted(this, alive, build)) return;
   FocusDefaultButton();
   if (Interrupted(this, alive, build)) return;
-  BuildFooterIcon();
-  LayoutHorizontally();
-  ShowMainInstruction();
-  ShowContent();
-  ShowProgressBar();
-  BuildFooter();
-  PlaceExpandedInformation();
-  FTimer->SetEnabled(HasFlag(TDF_CALLBACK_TIMER));
-  LayoutVertically();
-  NotifyCreated();
+  // A resize handler of the dialog or of a part it lays out may free it.
+  StepsWhileAlive(this, {[this] { BuildFooterIcon(); }, [this] { LayoutHorizontally(); },
+                         [this] { ShowMainInstruction(); }, [this] { ShowContent(); }, [this] { ShowProgressBar(); },
+                         [this] { BuildFooter(); }, [this] { PlaceExpandedInformation(); },
+                         [this] { FTimer->SetEnabled(HasFlag(TDF_CALLBACK_TIMER)); }, [this] { LayoutVertically(); },
+                         [this] { NotifyCreated(); }});
 }
 
 void TSDCCustomTaskDialog::ApplyWindowSettings() {
@@ -707,63 +703,26 @@ void TSDCCustomTaskDialog::LayoutTexts(int TextLeft, int TextWidth) {
 }
 
 void TSDCCustomTaskDialog::LayoutVertically() {
-  FMainImage->SetTop(10);
-  FMainInstruction->SetTop(10);
-  int y = FMainInstruction->BoundsRect().Bottom;
-  FContent->SetTop(y + VerticalGap);
-  y = FContent->BoundsRect().Bottom;
-  if (!HasFlag(TDF_EXPAND_FOOTER_AREA) && FExpandButton->Checked()) {
-    FExpandedLabel->SetTop(y + VerticalGap);
-    y = FExpandedLabel->BoundsRect().Bottom;
-  }
-  if (HasFlag(TDF_SHOW_PROGRESS_BAR | TDF_SHOW_MARQUEE_PROGRESS_BAR)) {
-    FProgressBar->SetTop(y + VerticalGap);
-    y = FProgressBar->BoundsRect().Bottom + VerticalGap;
-  }
-  for (TSDCRadioButton* radio : LivingOf(FRadioButtons)) {
-    radio->SetTop(y);
-    y = radio->BoundsRect().Bottom + 5;
-  }
-  const int panelHeight = FExpandButton->Height() + FVerification->Height() + 20 + FExtraRowsHeight;
-  FBottomPanel->SetHeight(panelHeight);
-  y += 20;
-  // The push buttons keep the rows they were built on.
-  if (UsesCommandLinks())
-    for (TWinControl* link : LivingOf(FCustomButtons)) {
-      link->SetTop(y);
-      y = link->BoundsRect().Bottom;
-    }
-  if (UsesCommandLinks() && !LivingOf(FCustomButtons).empty()) y += 20;
-  FBottomPanel->SetTop(y + VerticalGap);
-  const int checkRoom = FVerification->Visible() ? FVerification->Height() + 5 : 0;
-  FExpandButton->SetTop((panelHeight - checkRoom - FExpandButton->Height()) / 2);
-  FVerification->SetTop(FExpandButton->Visible() ? FExpandButton->BoundsRect().Bottom + 5
-                                                 : (panelHeight - FVerification->Height()) / 2);
-  y = FBottomPanel->BoundsRect().Bottom;
-  if (HasText(FConfig.Footer)) {
-    FFooterPanel->SetTop(y);
-    FFooterPanel->SetHeight(FFooterLabel->Height() + 20);
-    y = FFooterPanel->BoundsRect().Bottom;
-    FFooterLabel->SetTop((FFooterPanel->Height() - FFooterLabel->Height()) / 2);
-    FFooterImage->SetTop((FFooterPanel->Height() - FFooterImage->Height()) / 2);
-  }
-  if (HasFlag(TDF_EXPAND_FOOTER_AREA) && FExpandButton->Checked()) {
-    FExpandedPanel->SetHeight(FExpandedLabel->Height() + 20);
-    FExpandedPanel->SetTop(y);
-    y = FExpandedPanel->BoundsRect().Bottom;
-    FExpandedLabel->SetTop((FExpandedPanel->Height() - FExpandedLabel->Height()) / 2);
-  }
-  // Taller than the work area holds: the buttons stay on the screen, their
-  // panel at the foot, and everything else scrolls above it in the room
-  // left, the footers below the buttons too, so that no text or choice is
-  // out of reach however long a footer or the expanded information is.
+  // Every part placed fires its move and resize, whose handler may free
+  // the dialog: the layout stops there.
+  int bottom = 0;
+  StepsWhileAlive(this, {[&] { bottom = StackTextsAndChoices(); }, [&] { bottom = StackBottomPanel(bottom); },
+                         [&] { bottom = StackFooters(bottom); }, [&] { FitToWorkArea(bottom); }});
+}
+
+// Taller than the work area holds: the buttons stay on the screen, their
+// panel at the foot, and everything else scrolls above it in the room
+// left, the footers below the buttons too, so that no text or choice is
+// out of reach however long a footer or the expanded information is.
+void TSDCCustomTaskDialog::FitToWorkArea(int Bottom) {
   const int tallest = TallestClientHeight();
-  const int hidden = std::max(y + 1 - tallest, 0);
+  const int hidden = std::max(Bottom + 1 - tallest, 0);
   if (TakeScrollRoom(hidden > 0)) return;
-  if (hidden > 0) KeepButtonsAtFoot(tallest);
-  SetClientHeight(std::min(y + 1, tallest));
-  PlaceScrolledPart(hidden);
-  KeepOnWorkArea();
+  StepsWhileAlive(this, {[&] {
+                           if (hidden > 0) KeepButtonsAtFoot(tallest);
+                         },
+                         [&] { SetClientHeight(std::min(Bottom + 1, tallest)); }, [&] { PlaceScrolledPart(hidden); },
+                         [this] { KeepOnWorkArea(); }});
 }
 
 // ---------------------------------------------------------------------------
@@ -809,10 +768,9 @@ void TSDCCustomTaskDialog::TimerTick(TObject*) {
 
 void TSDCCustomTaskDialog::ExpandButtonClick(TObject*) {
   const bool expanded = FExpandButton->Checked();
-  FExpandedPanel->SetVisible(HasFlag(TDF_EXPAND_FOOTER_AREA) && expanded);
-  FExpandedLabel->SetVisible(expanded);
-  LayoutVertically();
-  Notify(TDN_EXPANDO_BUTTON_CLICKED, expanded ? 1 : 0);
+  StepsWhileAlive(this, {[&] { FExpandedPanel->SetVisible(HasFlag(TDF_EXPAND_FOOTER_AREA) && expanded); },
+                         [&] { FExpandedLabel->SetVisible(expanded); }, [this] { LayoutVertically(); },
+                         [&] { Notify(TDN_EXPANDO_BUTTON_CLICKED, expanded ? 1 : 0); }});
 }
 
 void TSDCCustomTaskDialog::VerificationClick(TObject*) {
@@ -932,14 +890,17 @@ bool TSDCCustomTaskDialog::ObeyTaskDialogMessage(TMessage& Message) {
       if (Message.LParam == FConfig.CallbackData) ForgetCallback();
       return true;
     case TDM_UPDATE_ICON:
-      if (Message.WParam == TDIE_ICON_MAIN) {
-        HoldIcon(TDIE_ICON_MAIN, Message.LParam);
-        BuildMainIcon();
-      } else if (Message.WParam == TDIE_ICON_FOOTER) {
-        HoldIcon(TDIE_ICON_FOOTER, Message.LParam);
-        BuildFooterIcon();
-      }
-      LayoutHorizontally();
+      // The icon's resize handler may free the dialog.
+      StepsWhileAlive(this, {[&] {
+                               if (Message.WParam == TDIE_ICON_MAIN) {
+                                 HoldIcon(TDIE_ICON_MAIN, Message.LParam);
+                                 BuildMainIcon();
+                               } else if (Message.WParam == TDIE_ICON_FOOTER) {
+                                 HoldIcon(TDIE_ICON_FOOTER, Message.LParam);
+                                 BuildFooterIcon();
+                               }
+                             },
+                             [this] { LayoutHorizontally(); }});
       return true;
     default: return false;
   }

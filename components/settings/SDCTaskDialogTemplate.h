@@ -201,6 +201,14 @@ private:
   bool TakeScrollRoom(bool Scrolling);
   // Measures the texts anew at the widths they were given.
   void RewrapTexts();
+  // The vertical layout's runs, each stopping as a resize handler frees the
+  // dialog: they stack the parts from the top, each answering the bottom of
+  // its last part, and size the dialog to the parts ending at Bottom,
+  // scrolling them within the work area.
+  int StackTextsAndChoices();
+  int StackBottomPanel(int Top);
+  int StackFooters(int Top);
+  void FitToWorkArea(int Bottom);
   // The panels below the bottom panel join the scrolled part after the
   // texts and choices, and the bottom panel stands at the foot, on the
   // frame's last row.

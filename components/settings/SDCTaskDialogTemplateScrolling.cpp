@@ -57,40 +57,55 @@ void TSDCCustomTaskDialog::RewrapTexts() {
 
 void TSDCCustomTaskDialog::KeepButtonsAtFoot(int Tallest) {
   const int buttonsHeight = FBottomPanel->Height();
-  for (TControl* footer : PlacedFooters()) footer->SetTop(footer->Top() - buttonsHeight);
-  FBottomPanel->SetTop(std::max(Tallest - 1 - buttonsHeight, 0));
+  StepsWhileAlive(this, {[&] {
+                           ForEachLiving(
+                               PlacedFooters(),
+                               [buttonsHeight](TControl* footer) { footer->SetTop(footer->Top() - buttonsHeight); },
+                               this);
+                         },
+                         [&] { FBottomPanel->SetTop(std::max(Tallest - 1 - buttonsHeight, 0)); }});
 }
 
 void TSDCCustomTaskDialog::PlaceScrolledPart(int Hidden) {
   FScrollHidden = Hidden;
   FScrollOffset = std::clamp(FScrollOffset, 0, Hidden);
-  for (TControl* control : ScrolledControls()) control->SetTop(control->Top() - FScrollOffset);
-  PlaceScrollBar(FScrollBar);
-  PlaceFrameEdge(FFrameTop, false);
-  PlaceFrameEdge(FFrameFoot, true);
-  if (Hidden > 0) KeepOverScrolledPart();
+  const int offset = FScrollOffset;
+  // A resize handler of the dialog or of a part may free it.
+  StepsWhileAlive(
+      this, {[&] {
+               ForEachLiving(
+                   ScrolledControls(), [offset](TControl* control) { control->SetTop(control->Top() - offset); }, this);
+             },
+             [this] { PlaceScrollBar(FScrollBar); }, [this] { PlaceFrameEdge(FFrameTop, false); },
+             [this] { PlaceFrameEdge(FFrameFoot, true); },
+             [&] {
+               if (Hidden > 0) KeepOverScrolledPart();
+             }});
 }
 
 // Also as the bar is made again after a caller freed it.
 void TSDCCustomTaskDialog::PlaceScrollBar(TScrollBar* Bar) {
-  if (FScrollHidden > 0) {
+  const bool shows = FScrollHidden > 0;
+  const TLiveGuard alive(this);
+  if (shows) {
     // The bar tells of the moves on the way, which are not the user's.
     FPlacingScrollBar = true;
-    const TScopeExit placed([this] { FPlacingScrollBar = false; });
+    const TScopeExit placed([this, &alive] {
+      if (alive) FPlacingScrollBar = false;
+    });
     const int shown = FBottomPanel->Top();
     const int width = GetSystemMetrics(SM_CXVSCROLL);
-    Bar->SetBounds(ClientWidth() - 1 - width, 1, width, std::max(shown - 1, 0));
-    Bar->SetParams(FScrollOffset, 0, shown + FScrollHidden - 1);
-    Bar->SetPageSize(shown);
-    Bar->SetPosition(FScrollOffset);
-    Bar->SetLargeChange(std::max(shown - ScrollLine, ScrollLine));
+    StepsWhileAlive(this, {[&] { Bar->SetBounds(ClientWidth() - 1 - width, 1, width, std::max(shown - 1, 0)); },
+                           [&] { Bar->SetParams(FScrollOffset, 0, shown + FScrollHidden - 1); },
+                           [&] { Bar->SetPageSize(shown); }, [&] { Bar->SetPosition(FScrollOffset); },
+                           [&] { Bar->SetLargeChange(std::max(shown - ScrollLine, ScrollLine)); }});
   }
-  Bar->SetVisible(FScrollHidden > 0);
+  if (alive) Bar->SetVisible(shows);
 }
 
 void TSDCCustomTaskDialog::PlaceFrameEdge(TPanel* Edge, bool AtFoot) {
-  Edge->SetBounds(0, AtFoot ? ClientHeight() - 1 : 0, ClientWidth(), 1);
-  Edge->SetVisible(FScrollHidden > 0);
+  StepsWhileAlive(this, {[&] { Edge->SetBounds(0, AtFoot ? ClientHeight() - 1 : 0, ClientWidth(), 1); },
+                         [&] { Edge->SetVisible(FScrollHidden > 0); }});
 }
 
 void TSDCCustomTaskDialog::ScrollTo(int Offset) {

@@ -316,6 +316,70 @@ TEST(SDCCustomTaskDialog, EveryPartOfADialogTallerThanTheWorkAreaIsWithinReachBe
   }
 }
 
+// A resize handler of the dialog or of one of its parts that frees the
+// dialog, as a layout of a dialog taller than the work area fires it (as
+// a short page comes, the content gets short, or the texts make room for
+// the bar): the layout stops there, reading nothing freed.
+TEST(SDCCustomTaskDialog, AResizeHandlerThatFreesATallDialogEndsItsLayout) {
+  static const std::string footer = ManyLinesOf("Footnote", 80), expanded = ManyLinesOf("Detail", 80),
+                           content = ManyLinesOf("Content", 20);
+  static TSDCTaskDialogConfig shortPage = TitledConfig("Short", 0, TDCBF_OK_BUTTON);
+  shortPage.Content = "Tiny";
+  using TPart = std::function<TControl*(TSDCCustomTaskDialog&)>;
+  using TAct = std::function<void(TSDCCustomTaskDialog&)>;
+  const TPart theDialog = [](TSDCCustomTaskDialog& D) -> TControl* { return &D; };
+  const TPart footerPanel = [](TSDCCustomTaskDialog& D) -> TControl* { return D.FooterPanel(); };
+  const TPart expandedPanel = [](TSDCCustomTaskDialog& D) -> TControl* { return D.ExpandedAreaPanel(); };
+  const TPart contentLabel = [](TSDCCustomTaskDialog& D) -> TControl* { return D.ContentLabel(); };
+  const TPart expandedLabel = [](TSDCCustomTaskDialog& D) -> TControl* { return D.ExpandedInformationLabel(); };
+  const TAct navigate = [](TSDCCustomTaskDialog& D) {
+    SendMessage(D.Handle(), TDM_NAVIGATE_PAGE, 0, reinterpret_cast<LPARAM>(&shortPage));
+  };
+  const TAct shortenContent = [](TSDCCustomTaskDialog& D) {
+    SendMessage(D.Handle(), TDM_SET_ELEMENT_TEXT, TDE_CONTENT, reinterpret_cast<LPARAM>("Short"));
+  };
+  struct TRow {
+    const char* What;
+    bool Tall;
+    TPart Part;
+    TAct Act;
+  };
+  const TRow rows[] = {
+      {"the dialog, navigating to a short page", true, theDialog, navigate},
+      {"the footer panel, navigating to a short page", true, footerPanel, navigate},
+      {"the expanded panel, navigating to a short page", true, expandedPanel, navigate},
+      {"the content, navigating to a short page", true, contentLabel, navigate},
+      {"the content, setting a short content", true, contentLabel, shortenContent},
+      {"the expanded text, navigating to a short page", true, expandedLabel, navigate},
+      {"the expanded text, setting a short content", true, expandedLabel, shortenContent},
+      {"a label's resize during the scroll room's relayout", false,
+       [](TSDCCustomTaskDialog& D) -> TControl* { return D.FooterLabel(); },
+       [](TSDCCustomTaskDialog& D) {
+         SendMessage(D.Handle(), TDM_SET_ELEMENT_TEXT, TDE_CONTENT, reinterpret_cast<LPARAM>(expanded.c_str()));
+       }},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.What);
+    TSDCTaskDialogConfig config =
+        TitledConfig("Freed", row.Tall ? TDF_EXPAND_FOOTER_AREA | TDF_EXPANDED_BY_DEFAULT : 0, TDCBF_OK_BUTTON);
+    config.Content = row.Tall ? content.c_str() : "Short";
+    config.Footer = row.Tall ? footer.c_str() : "Footer";
+    config.ExpandedInformation = expanded.c_str();
+    auto* dialog = new TSDCCustomTaskDialog(nullptr);
+    const TLiveGuard alive(dialog);
+    dialog->SetConfig(config);
+    dialog->BuildDialog();
+    dialog->Show();
+    GuiTest::ProcessEvents();
+    ASSERT_EQ(dialog->ScrollBar()->Visible(), row.Tall);
+    row.Part(*dialog)->OnResize = [dialog](TObject*) { delete dialog; };
+    row.Act(*dialog);
+    GuiTest::ProcessEvents();
+    EXPECT_FALSE(alive) << "no resize freed the dialog";
+    if (alive) delete dialog;
+  }
+}
+
 // What a caller or a new layout does to a scrolled dialog leaves its parts
 // where the scrolling put them: a scroll bar a handler freed comes back
 // shown where it stood, at the same place; the parts a layout leaves
