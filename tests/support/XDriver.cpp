@@ -113,6 +113,23 @@ bool TXDriver::WaitForGui(const std::function<bool()>& Done, int BoundMs) {
       BoundMs);
 }
 
+bool TXDriver::DragWindow(TPoint Grip, TPoint To, const std::function<bool()>& Moved) {
+  const bool moved = WaitFor([&] {
+    Release();
+    MoveTo(Grip);
+    Press();
+    // The move starts once the program hears the pointer move held, as a
+    // hand's first motion is heard before the rest.
+    Glide({Grip.X - 12, Grip.Y - 9}, 3);
+    Gui([] {});
+    Glide(To);
+    Glide({To.X + 10, To.Y + 10}, 2);
+    return Moved();
+  });
+  Release();
+  return moved;
+}
+
 bool TXDriver::ShowActive(TCustomForm* Form) {
   Gui([&] { Form->Show(); });
   unsigned long window = 0;

@@ -48,6 +48,11 @@ public:
   // The same with Done asked on the program's thread, for what the program
   // knows (a handler has run, an item is selected).
   bool WaitForGui(const std::function<bool()>& Done, int BoundMs = 20000);
+  // Drags a window by the point Grip to To, as a hand does: the window
+  // manager takes the move over some time after the press, from where the
+  // pointer then is, and may miss a press, so the hand goes back and tries
+  // again until Moved answers true; the button is let go at the end.
+  bool DragWindow(TPoint Grip, TPoint To, const std::function<bool()>& Moved);
 
   // Shows the form and waits until the window manager shows it as the active
   // window with the keyboard focus and the program has heard so, and of the

@@ -136,22 +136,7 @@ TEST(DesktopAlertOnScreen, AnAlertDraggedElsewhereKnowsThePointerIsOverItThere) 
     const TPoint grip = User.ScreenPoint(window, {100, 3}), to{grip.X - 300, grip.Y - 200};
     User.MoveTo(grip);
     ASSERT_TRUE(User.WaitForGui([&] { return MouseControl() == window; }));
-    // The window manager takes the drag over some time after the press, from
-    // where the pointer then is, and may miss a press: the hand goes back and
-    // tries again until the window follows it.
-    const bool followed = User.WaitFor([&] {
-      User.Release();
-      User.MoveTo(grip);
-      User.Press();
-      // The move starts once the program hears the pointer move held, as a
-      // hand's first motion is heard before the rest.
-      User.Glide({grip.X - 12, grip.Y - 9}, 3);
-      User.Gui([] {});
-      User.Glide(to);
-      User.Glide({to.X + 10, to.Y + 10}, 2);
-      return User.ScreenPoint(window, {0, 0}).X < from.X - 100;
-    });
-    User.Release();
+    const bool followed = User.DragWindow(grip, to, [&] { return User.ScreenPoint(window, {0, 0}).X < from.X - 100; });
     ASSERT_TRUE(followed) << "the window stands at " << User.ScreenPoint(window, {0, 0}).X << ","
                           << User.ScreenPoint(window, {0, 0}).Y;
     ASSERT_TRUE(User.WaitForGui([&] { return alert->Location()->Position() == TLaDesktopAlertPosition::dapCustom; }))

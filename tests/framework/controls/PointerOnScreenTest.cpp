@@ -70,23 +70,8 @@ TEST(PointerOnScreen, APressOnACaptionMovesTheWindowOnlyAsThePointerMovesHeld) {
     EXPECT_EQ(presses, 0);
     User.Click(User.ScreenPoint(f, {40, 100}));
     EXPECT_TRUE(User.WaitForGui([&] { return presses == 1; }, 3000)) << "the next click reaches the form";
-    // The window manager takes the move over some time after it starts,
-    // from where the pointer then is: the hand tries again until the window
-    // follows it.
     const TPoint grip = User.ScreenPoint(f, {40, 10}), to{grip.X - 200, grip.Y - 150};
-    const bool followed = User.WaitFor([&] {
-      User.Release();
-      User.MoveTo(grip);
-      User.Press();
-      // The move starts once the program hears the pointer move held, as a
-      // hand's first motion is heard before the rest.
-      User.Glide({grip.X - 12, grip.Y - 9}, 3);
-      User.Gui([] {});
-      User.Glide(to);
-      User.Glide({to.X + 10, to.Y + 10}, 2);
-      return User.ScreenPoint(f, {0, 0}).X < from.X - 100;
-    });
-    User.Release();
+    const bool followed = User.DragWindow(grip, to, [&] { return User.ScreenPoint(f, {0, 0}).X < from.X - 100; });
     EXPECT_TRUE(followed) << "a press moved with the button held moves the window";
   });
 }
