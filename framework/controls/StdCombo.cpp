@@ -681,9 +681,11 @@ void TCustomComboBox::Clear() {
 
 int TCustomComboBox::ItemIndex() const { return static_cast<int>(const_cast<TCustomComboBox*>(this)->Perform(CB_GETCURSEL)); }
 
-// The program's choice fires no event.
+// The program's choice fires no event. Asking the item goes to the window,
+// whose procedure may free this control or any holder.
 void TCustomComboBox::SetItemIndex(int Value) {
-  if (ItemIndex() != Value) Perform(CB_SETCURSEL, Value);
+  const TLiveGuard alive(this);
+  if (ItemIndex() != Value && alive) Perform(CB_SETCURSEL, Value);
 }
 
 bool TCustomComboBox::DroppedDown() const { return FDroppedDown; }

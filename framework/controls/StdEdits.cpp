@@ -16,6 +16,7 @@
 #include "framework/controls/internal/OneLinePaste.h"
 #include "framework/controls/internal/StdControlsHost.h"
 #include "framework/controls/internal/WindowHost.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/TypInfo.h"
 #include "framework/controls/ControlProperties.h"
 
@@ -184,18 +185,18 @@ HWND TCustomEdit::CreateEditor(QWidget* Parent) {
 // The window placed reaches window procedures put in front of ours, which
 // may free this control or any holder.
 void TCustomEdit::ConfigureWindowHost() {
-  const TLiveGuard alive(this);
-  TWinControl::ConfigureWindowHost();
-  if (!alive) return;
-  const int start = FSelStart;
-  const int end = FSelEnd;
-  BeginEditorChange();
-  SetEditorText(Text());
-  EndEditorChange();
-  UpdateEditor();
-  SetSelection(start, end);
-  SendMargins(EC_LEFTMARGIN | EC_RIGHTMARGIN, FLeftMargin, FRightMargin);
-  ApplyColors();
+  StepsWhileAlive(this, {[this] { TWinControl::ConfigureWindowHost(); },
+                         [this] {
+                           const int start = FSelStart;
+                           const int end = FSelEnd;
+                           BeginEditorChange();
+                           SetEditorText(Text());
+                           EndEditorChange();
+                           UpdateEditor();
+                           SetSelection(start, end);
+                         },
+                         [this] { SendMargins(EC_LEFTMARGIN | EC_RIGHTMARGIN, FLeftMargin, FRightMargin); },
+                         [this] { ApplyColors(); }});
 }
 
 void TCustomEdit::ApplyColors() { ApplyNativeColors(Editor(), Color(), Font()->Color()); }
@@ -300,9 +301,12 @@ void TCustomEdit::CMTextChanged(TMessage& Message) {
   if (alive) TWinControl::CMTextChanged(Message);
 }
 
+// Selecting all sends the window a message, whose procedure may free this
+// control or any holder.
 void TCustomEdit::CMEnter(TMessage& Message) {
+  const TLiveGuard alive(this);
   if (FAutoSelect && !FControlState.Contains(TControlStateFlag::csLButtonDown)) SelectAll();
-  TWinControl::CMEnter(Message);
+  if (alive) TWinControl::CMEnter(Message);
 }
 
 void TCustomEdit::WMGetDlgCode(TMessage& Message) {
@@ -812,10 +816,14 @@ LRESULT TCustomMemo::Query(unsigned Msg, WPARAM WParam, LPARAM LParam) const {
   return const_cast<TCustomMemo*>(this)->Perform(Msg, WParam, LParam);
 }
 
+// Each question goes to the window, whose procedure may free the memo: one
+// freed by the first leaves no line start to count the column from.
 TPoint TCustomMemo::CaretPos() const {
   int start = 0, end = 0, caret = 0;
   GetSelection(start, end, caret);
+  const TLiveGuard alive(this);
   const int line = static_cast<int>(Query(EM_LINEFROMCHAR, caret));
+  if (!alive) return {0, line};
   return {caret - static_cast<int>(Query(EM_LINEINDEX, line)), line};
 }
 

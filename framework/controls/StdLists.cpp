@@ -7,6 +7,7 @@
 #include "framework/controls/internal/StdControlsHost.h"
 #include "framework/controls/internal/StdListsInternal.h"
 #include "framework/controls/internal/WindowHost.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/TypInfo.h"
 #include "framework/controls/ControlProperties.h"
 
@@ -331,14 +332,18 @@ void TCustomListBox::InvalidateItems() const {
   if (QListView* view = ViewOf(WindowHost())) view->viewport()->update();
 }
 
+// Asking and setting the top item go to the window, whose procedure may
+// free this control (and the view with its model) or any holder.
 void TCustomListBox::ItemsChanged() {
-  if (FUpdating) return;
-  if (TItemModel* model = ModelOf(ViewOf(WindowHost()))) {
-    const int top = TopIndex();
-    model->BeginReset();
-    model->EndReset();
-    SetTopIndex(top);
-  }
+  if (FUpdating || !ModelOf(ViewOf(WindowHost()))) return;
+  int top = 0;
+  StepsWhileAlive(this, {[this, &top] { top = TopIndex(); },
+                         [this] {
+                           TItemModel* model = ModelOf(ViewOf(WindowHost()));
+                           model->BeginReset();
+                           model->EndReset();
+                         },
+                         [this, &top] { SetTopIndex(top); }});
 }
 
 // ---------------------------------------------------------------------------

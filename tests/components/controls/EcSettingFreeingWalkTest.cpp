@@ -205,17 +205,14 @@ std::vector<std::set<unsigned>> MessagesOf(const TMetaClass* Class, const TSetti
   return heard;
 }
 
-// Settings whose framework base still reads the control after a window
-// procedure freed it in a message of its own (the edit entering or making
-// its window again, the list's items changing, the memo asking its caret,
-// the combo box choosing an item): they join the walk once those bases stop.
-const std::set<String> kReadByFrameworkBases{
-    "TEcButtonEdit.FrameHotTrack", "TEcButtonEdit.FrameVisible", "TEcComboBox.FrameHotTrack",
-    "TEcComboBox.FrameVisible",    "TEcComboBox.ItemIndex",      "TEcComboBox.Style",
-    "TEcEdit.FrameHotTrack",       "TEcEdit.FrameVisible",       "TEcListBox.HorzExtent",
-    "TEcListBox.HorzScrollBar",    "TEcListBox.ScrollWidth",     "TEcListBox.ShowGroups",
-    "TEcMemo.FrameHotTrack",       "TEcMemo.FrameVisible",       "TEcNumericEdit.FrameHotTrack",
-    "TEcNumericEdit.FrameVisible"};
+// Settings whose code still reads the list or combo box after a window
+// procedure freed it in a message of its own (the list measuring its items
+// for the horizontal extent, the combo box choosing an item): they join the
+// walk once that code stops.
+const std::set<String> kReadAfterFreeing{"TEcComboBox.FrameHotTrack", "TEcComboBox.FrameVisible",
+                                         "TEcComboBox.ItemIndex",     "TEcComboBox.Style",
+                                         "TEcListBox.HorzExtent",     "TEcListBox.HorzScrollBar",
+                                         "TEcListBox.ScrollWidth",    "TEcListBox.ShowGroups"};
 
 // Walks every setting of Class: answers the rows whose handler fired.
 int WalkSettings(const TMetaClass* Class) {
@@ -232,7 +229,7 @@ int WalkSettings(const TMetaClass* Class) {
   int fired = 0;
   for (const TSettingPath& path : settings) {
     const String setting = String(Class->ClassName()) + "." + NameOf(path);
-    if (kReadByFrameworkBases.count(setting)) continue;
+    if (kReadAfterFreeing.count(setting)) continue;
     for (int holder = 0; windowed && holder < holders; ++holder) {
       TSettingTry run(Class);
       const String name = setting + ", an aligned child's OnResize frees the " + run.HolderName(holder);
