@@ -92,8 +92,10 @@ void TEcCustomListBox::SetOwnerDrawIndent(int Value) {
 
 void TEcCustomListBox::SetHorzScrollBar(bool Value) {
   if (!ChangeValue(FHorzScrollBar, Value)) return;
-  if (Value) UpdateHorzExtent();
-  RecreateWnd();
+  StepsWhileAlive(this, {[this, Value] {
+                           if (Value) UpdateHorzExtent();
+                         },
+                         [this] { RecreateWnd(); }});
 }
 
 void TEcCustomListBox::CreateParams(TCreateParams& Params) {
@@ -289,12 +291,22 @@ void TEcCustomListBox::DrawGroupItem(int Index, const TRect& Rect, TOwnerDrawSta
 // ---------------------------------------------------------------------------
 // Horizontal extent, fonts, wheel
 
+// Reading the items sends list messages, whose window procedure may free the
+// list: the measuring stops as soon as it is gone.
 void TEcCustomListBox::UpdateHorzExtent() {
+  const TLiveGuard alive(this);
   TCanvas* canvas = MeasureCanvas();
   canvas->Font()->Assign(Font());
   int widest = 0;
-  for (int i = 0; i < GetItems()->Count(); ++i)
-    widest = IntMax(widest, canvas->TextWidth(GetItems()->Strings(i) + "x"));
+  for (int i = 0;; ++i) {
+    const int count = GetItems()->Count();
+    if (!alive) return;
+    if (i >= count) break;
+    const String item = GetItems()->Strings(i);
+    if (!alive) return;
+    widest = IntMax(widest, canvas->TextWidth(item + "x"));
+    if (!alive) return;
+  }
   SetHorzExtent(widest);
 }
 
@@ -319,9 +331,13 @@ void TEcCustomListBox::Loaded() {
 }
 
 void TEcCustomListBox::CMFontChanged(TMessage& Message) {
-  TEcFramed<TCustomListBox>::CMFontChanged(Message);
-  if (FHorzScrollBar) UpdateHorzExtent();
-  if (FShowGroups) UpdateItemHeight();
+  StepsWhileAlive(this, {[this, &Message] { TEcFramed<TCustomListBox>::CMFontChanged(Message); },
+                         [this] {
+                           if (FHorzScrollBar) UpdateHorzExtent();
+                         },
+                         [this] {
+                           if (FShowGroups) UpdateItemHeight();
+                         }});
 }
 
 void TEcCustomListBox::Resize() {

@@ -205,14 +205,11 @@ std::vector<std::set<unsigned>> MessagesOf(const TMetaClass* Class, const TSetti
   return heard;
 }
 
-// Settings whose code still reads the list or combo box after a window
-// procedure freed it in a message of its own (the list measuring its items
-// for the horizontal extent, the combo box choosing an item): they join the
-// walk once that code stops.
+// Settings whose code still reads the combo box after a window procedure
+// freed it in a message of its own (choosing an item): they join the walk
+// once that code stops.
 const std::set<String> kReadAfterFreeing{"TEcComboBox.FrameHotTrack", "TEcComboBox.FrameVisible",
-                                         "TEcComboBox.ItemIndex",     "TEcComboBox.Style",
-                                         "TEcListBox.HorzExtent",     "TEcListBox.HorzScrollBar",
-                                         "TEcListBox.ScrollWidth",    "TEcListBox.ShowGroups"};
+                                         "TEcComboBox.ItemIndex", "TEcComboBox.Style"};
 
 // Walks every setting of Class: answers the rows whose handler fired.
 int WalkSettings(const TMetaClass* Class) {
