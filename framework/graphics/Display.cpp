@@ -363,37 +363,20 @@ std::optional<bool> PointerButtonDown() {
 
 namespace {
 
-// Tells of each window the X server maps or shows anew, from the toolkit's
-// event stream: once for a run of exposes.
+// Tells of each window the X server maps, from the toolkit's event stream.
 class TMapWatch : public QAbstractNativeEventFilter {
 public:
   explicit TMapWatch(std::function<void(unsigned long)> Mapped) : FMapped(std::move(Mapped)) {}
   bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override {
     if (Type != "xcb_generic_event_t") return false;
-    if (const std::optional<xcb_window_t> shown = ShownWindow(static_cast<const xcb_generic_event_t*>(Message)))
-      FMapped(*shown);
+    const auto* event = static_cast<const xcb_generic_event_t*>(Message);
+    if ((event->response_type & ~0x80) == XCB_MAP_NOTIFY)
+      FMapped(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window);
     return false;
   }
 
 private:
   std::function<void(unsigned long)> FMapped;
-
-  static std::optional<xcb_window_t> ShownWindow(const xcb_generic_event_t* Event) {
-    switch (Event->response_type & ~0x80) {
-      case XCB_MAP_NOTIFY: return reinterpret_cast<const xcb_map_notify_event_t*>(Event)->window;
-      case XCB_VISIBILITY_NOTIFY: {
-        const auto* visibility = reinterpret_cast<const xcb_visibility_notify_event_t*>(Event);
-        if (visibility->state == XCB_VISIBILITY_FULLY_OBSCURED) return std::nullopt;
-        return visibility->window;
-      }
-      case XCB_EXPOSE: {
-        const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(Event);
-        if (expose->count > 0) return std::nullopt;
-        return expose->window;
-      }
-      default: return std::nullopt;
-    }
-  }
 };
 
 }  // namespace

@@ -40,11 +40,8 @@ std::optional<TPoint> MappedWindowOrigin(unsigned long Window);
 std::optional<bool> PointerButtonDown();
 
 // Has Mapped called with the native id of each window of the program's that
-// the X server maps, or shows anew (exposes, or tells it is visible: a
-// window mapped inside a frame not mapped yet shows once the frame is
-// mapped, and hears of no map then), as the toolkit takes the word in
-// (before it handles it). Installed once for the process; nothing without an
-// X server.
+// the X server maps, as the toolkit takes the word in (before it handles
+// it). Installed once for the process; nothing without an X server.
 void WatchWindowMaps(std::function<void(unsigned long)> Mapped);
 
 // Marks a top-level window (its native id) to be mapped in the normal state

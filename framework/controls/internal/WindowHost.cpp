@@ -951,17 +951,18 @@ void TWindowHost::TellOfUserMove() {
 }
 
 // The size reported is taken at once; the doubted place once the X server
-// shows the window. The form takes the place the server shows (where the
-// program put it, where the report says, or neither when the report is
-// stale), and the toolkit, which maps points to the screen by its own idea
-// of the place, is told. No other place is asked for: the program's own
-// move, still on its way, has replaced the doubted word.
+// shows the window. A window the server shows where the program put it
+// stays there, and the toolkit, which maps points to the screen by its own
+// idea of the place, is told; one it shows elsewhere takes the report. No
+// other place is asked for: the window manager may not have carried out a
+// move the program asked for, and asking for the place the window stands at
+// would undo it.
 void TWindowHost::ConfirmPlace() {
   const std::optional<TPoint> shown = MappedOrigin(Widget());
   TPoint place{FControl->Left(), FControl->Top()};
   if (shown) {
-    FDoubtedPlace.reset();
-    place = *shown;
+    const TPoint reported = *std::exchange(FDoubtedPlace, std::nullopt);
+    if (*shown != place) place = reported;
   }
   FControl->SetBounds(place.X, place.Y, Widget()->width(), Widget()->height());
   if (FControl && !FDoubtedPlace && FromQPoint(Widget()->geometry().topLeft()) != place) FControl->UpdateHostGeometry();
