@@ -35,16 +35,16 @@ class TShowroomDialog : public TForm {
 public:
   ~TShowroomDialog() override;
 
-  TEcButtonEdit* EditName = nullptr;
-  TEcButtonEdit* EditMASFile = nullptr;
-  TEcButtonEdit* EditSCNFile = nullptr;
-  TEcButtonEdit* EditPreviewImg = nullptr;
-  TEcMemo* MemoNotes = nullptr;
-  TEcButton* BtnOK = nullptr;
-  TEcButton* BtnCancel = nullptr;
-  TSDCTaskDialog* DlgTaskMissingInfo = nullptr;
-  TSDCTaskDialog* DlgTaskGenError = nullptr;
-  TOpenDialog* DlgOpen = nullptr;
+  TWeakRef<TEcButtonEdit> EditName;
+  TWeakRef<TEcButtonEdit> EditMASFile;
+  TWeakRef<TEcButtonEdit> EditSCNFile;
+  TWeakRef<TEcButtonEdit> EditPreviewImg;
+  TWeakRef<TEcMemo> MemoNotes;
+  TWeakRef<TEcButton> BtnOK;
+  TWeakRef<TEcButton> BtnCancel;
+  TWeakRef<TSDCTaskDialog> DlgTaskMissingInfo;
+  TWeakRef<TSDCTaskDialog> DlgTaskGenError;
+  TWeakRef<TOpenDialog> DlgOpen;
 
   void FormClose(TObject* Sender, TCloseAction& Action);
 
