@@ -8,7 +8,7 @@ class TFrmControllerEditor : public TFrmProfileEditor {
 public:
   explicit TFrmControllerEditor(TComponent* AOwner);
 
-  TEcMemo* MemoController = nullptr;
+  TWeakRef<TEcMemo> MemoController;
 
 protected:
   String ProfileFile() const override;

@@ -8,7 +8,7 @@ class TFrmPLREditor : public TFrmProfileEditor {
 public:
   explicit TFrmPLREditor(TComponent* AOwner);
 
-  TEcMemo* MemoPLR = nullptr;
+  TWeakRef<TEcMemo> MemoPLR;
 
 protected:
   String ProfileFile() const override;

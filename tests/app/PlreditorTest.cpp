@@ -70,7 +70,7 @@ TEST_F(PlayerProfileEditor, TypedTextIsSavedAsWindows1252BesideTheBytesAlreadyTh
   Start();
   SelectPlayer("Alice");
   Open([](TFrmProfileEditor* Editor) {
-    auto* memo = static_cast<TFrmPLREditor*>(Editor)->MemoPLR;
+    TEcMemo* memo = static_cast<TFrmPLREditor*>(Editor)->MemoPLR;
     memo->SetCaretPos({0, 0});
     TypeInto(memo, "\u00E9\u20AC");
     Save(Editor);
