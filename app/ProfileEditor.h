@@ -60,11 +60,11 @@ class TFrmProfileEditor : public TForm {
 public:
   ~TFrmProfileEditor() override;
 
-  TEcBitBtn* BtnSave = nullptr;
-  TEcButton* BtnCancel = nullptr;
-  TEcStatusBar* SBar = nullptr;
-  TEcStatusPane* SBarPaneFileName = nullptr;
-  TEcFieldStatus* SBarPaneNumLines = nullptr;
+  TWeakRef<TEcBitBtn> BtnSave;
+  TWeakRef<TEcButton> BtnCancel;
+  TWeakRef<TEcStatusBar> SBar;
+  TWeakRef<TEcStatusPane> SBarPaneFileName;
+  TWeakRef<TEcFieldStatus> SBarPaneNumLines;
 
   // The file opened on show ("" before).
   const String& FileName() const { return FFileName; }
@@ -87,6 +87,6 @@ private:
   void ShowFileName();
 
   const TProfileEditorKind& FKind;
-  TEcMemo* FMemo = nullptr;  // made and owned by the window
+  TWeakRef<TEcMemo> FMemo;  // made and owned by the window
   String FFileName;
 };
