@@ -246,8 +246,8 @@ TEST_F(LaunchSequence, RFactorStartsInTheRootWithTheOptionsAsSeparateArguments) 
     std::vector<String> Arguments;
     String LogLine;
   } cases[] = {
-      {[] { return DMod->ActRFLaunch; }, {}, "Launching rFactor.exe"},
-      {[] { return DMod->ActRFLaunchCmdLine; },
+      {[]() -> TAction* { return DMod->ActRFLaunch; }, {}, "Launching rFactor.exe"},
+      {[]() -> TAction* { return DMod->ActRFLaunchCmdLine; },
        {"-trace=2", "+path=C:\\My Mods\\x", "plain\\back", "single quoted"},
        "Launching rFactor.exe " + options},
   };
