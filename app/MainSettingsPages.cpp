@@ -60,7 +60,7 @@ TEcComboBox* TFrmMain::NewSettingsBox(TWinControl* Parent, const char* Name, con
 }
 
 TEcTrackBar* TFrmMain::NewSettingsTrackBar(TWinControl* Parent, const char* Name, const String& Label, int Top,
-                                           TNxLabel*& Percentage, const char* PercentageName) {
+                                           TWeakRef<TNxLabel>& Percentage, const char* PercentageName) {
   NewLabel(this, Parent, Label, 12, Top + 6);
   auto* bar = NewControl<TEcTrackBar>(Parent, Name, Bounds(104, Top, 240, 26));
   bar->SetMax(100);
