@@ -98,12 +98,15 @@ TFrmWebUpdate::TFrmWebUpdate(TComponent* AOwner) : TForm(AOwner) {
 
 TFrmWebUpdate::~TFrmWebUpdate() {
   // A download still running when the window goes (the program ends) must
-  // not reach controls that are being destroyed.
-  HTTPDownload->OnProgress = nullptr;
-  HTTPDownload->OnDoneStream = nullptr;
-  HTTPDownload->OnError = nullptr;
-  HTTPDownload->OnConnectionClosed = nullptr;
-  HTTPDownload->Stop();
+  // not reach controls that are being destroyed; a grabber a handler freed
+  // runs nothing any more.
+  if (TLaHttpUrlGrabber* grabber = HTTPDownload) {
+    grabber->OnProgress = nullptr;
+    grabber->OnDoneStream = nullptr;
+    grabber->OnError = nullptr;
+    grabber->OnConnectionClosed = nullptr;
+    grabber->Stop();
+  }
   DoDestroy();
 }
 
@@ -248,8 +251,9 @@ void TFrmWebUpdate::FormClose(TObject*, TCloseAction& Action) {
     Action = TCloseAction::caNone;
     return;
   }
-  // A window closed before its check ran checks nothing any more.
-  Timer->SetEnabled(false);
+  // A window closed before its check ran checks nothing any more (nor
+  // does one whose timer a handler freed).
+  if (Timer) Timer->SetEnabled(false);
   FCheckLines.reset();
   FDownloadLines.reset();
 }

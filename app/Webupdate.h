@@ -53,18 +53,18 @@ public:
   // Stops a download that still runs, without its events.
   ~TFrmWebUpdate() override;
 
-  TImageList* ImgsStatus = nullptr;
-  TImageList* ImgsAnimDownload = nullptr;
-  TEcPanel* PnlAnim = nullptr;
-  TLaBmpAnimator* BmpAnim = nullptr;
-  TLaInstallLabel* LblInstall = nullptr;
-  TEcProgressBar* PBar = nullptr;
-  TEcButton* BtnDownload = nullptr;
-  TEcBitBtn* BtnCancel = nullptr;
-  THTTPClient* HTTP = nullptr;
-  TTimer* Timer = nullptr;
-  TLaHttpUrlGrabber* HTTPDownload = nullptr;
-  TSDCBrowseDlg* DlgBrowse = nullptr;
+  TWeakRef<TImageList> ImgsStatus;
+  TWeakRef<TImageList> ImgsAnimDownload;
+  TWeakRef<TEcPanel> PnlAnim;
+  TWeakRef<TLaBmpAnimator> BmpAnim;
+  TWeakRef<TLaInstallLabel> LblInstall;
+  TWeakRef<TEcProgressBar> PBar;
+  TWeakRef<TEcButton> BtnDownload;
+  TWeakRef<TEcBitBtn> BtnCancel;
+  TWeakRef<THTTPClient> HTTP;
+  TWeakRef<TTimer> Timer;
+  TWeakRef<TLaHttpUrlGrabber> HTTPDownload;
+  TWeakRef<TSDCBrowseDlg> DlgBrowse;
 
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);

@@ -498,3 +498,21 @@ TEST_F(WebUpdateOnScreen, CancelEndsARunningDownloadAndClosesTheWindow) {
     EXPECT_FALSE(Dir.Exists("rFVornaxis-9.9.9.exe"));
   }
 }
+
+// A handler may free a component of the window while it is open (here the
+// check's own tick frees the check timer or the download grabber): closing
+// the window then, with its key, still closes and frees it, and the
+// window opens again.
+TEST_F(WebUpdateOnScreen, AComponentAHandlerFreedIsLeftAloneWhenTheWindowCloses) {
+  StartWithServer("");
+  for (const char* freed : {"Timer", "HTTPDownload"}) {
+    InWindow([&](TFrmWebUpdate& window) {
+      const TLiveGuard component(window.FindComponent(freed));
+      window.Timer->SetOnTimer([&window, freed](TObject*) { delete window.FindComponent(freed); });
+      ASSERT_TRUE(ProcessUntil([&] { return !component; })) << freed;
+      const std::optional<unsigned long> id = ShownWebUpdate();
+      ASSERT_TRUE(id && PressKeyIn(*id, "Escape")) << freed;
+      EXPECT_TRUE(ProcessUntil([&] { return window.ModalResult() == mrCancel; })) << freed;
+    });
+  }
+}
