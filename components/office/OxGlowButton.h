@@ -98,7 +98,7 @@ public:
 
 private:
   // The button owns its link: it goes with the button.
-  TOxCustomGlowButton* FButton;
+  TOxCustomGlowButton* FButton;  // raw: owner
   int FImageIndex = -1;
 };
 

@@ -291,7 +291,7 @@ public:
 
 private:
   // The button owns its link: it goes with the button.
-  TOxCustomToolBarButton* FButton;
+  TOxCustomToolBarButton* FButton;  // raw: owner
 };
 
 class TOxToolBarSeparator : public TOxCustomToolBarControl {
