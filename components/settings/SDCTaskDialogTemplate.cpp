@@ -177,7 +177,7 @@ void TSDCCustomTaskDialog::MakeParts() {
   FTimer.MakeWith([this] {
     auto* timer = new TSDCHiTimer(this, 1);
     timer->SetOnTimer([this](TObject* Sender) { TimerTick(Sender); });
-    timer->SetEnabled(FBuilds > 0 && HasFlag(TDF_CALLBACK_TIMER));
+    timer->SetEnabled(FBuilds.Begun() && HasFlag(TDF_CALLBACK_TIMER));
     return timer;
   });
 }
@@ -288,65 +288,74 @@ int TSDCCustomTaskDialog::SelectedRadioId() const {
 // ---------------------------------------------------------------------------
 // Building
 
-// The notices and the default radio button's click may navigate, which
-// builds the new page whole, or free the dialog: this build then stops.
-void TSDCCustomTaskDialog::BuildDialog() {
-  const TLiveGuard alive(this);
-  const unsigned build = ++FBuilds;
+// The notices, the default radio button's click and the resize handlers of
+// the dialog and of every part it lays out may navigate, which builds the
+// new page whole, or free the dialog: this build then stops.
+bool TSDCCustomTaskDialog::BuildDialog() {
+  const TObject* build = FBuilds.Begin();
   FScrollOffset = 0;
-  NotifyConstructed();
-  if (Interrupted(this, alive, build)) return;
-  ApplyWindowSettings();
-  // No wider than the work area holds, whatever the design width or the
-  // last page left.
-  const int widest = WidestClientWidth();
-  if (ClientWidth() > widest) SetClientWidth(widest);
-  const int clientWidth = ClientWidth();
-  int x = BuildCommonButtons(clientWidth);
-  if (FConfig.ButtonCount > 0 && !UsesCommandLinks()) x = BuildCustomButtons(x);
-  // Both are measured once built (measured before, the verification box ran
-  // under the push buttons), and the verification box before its padding:
-  // measured with it, the dialog widened for the padding, once more at every
-  // build as the padding added up.
-  BuildExpandButton();
-  BuildVerification();
-  int width = clientWidth;
+  int widest = 0, clientWidth = 0, x = 0, buttonsLeft = 0;
+  return StepsWhileAlive(
+      build, {[this] { NotifyConstructed(); }, [this] { ApplyWindowSettings(); },
+              // No wider than the work area holds, whatever the design width or the
+              // last page left.
+              [&] {
+                widest = WidestClientWidth();
+                if (ClientWidth() > widest) SetClientWidth(widest);
+              },
+              [&] {
+                clientWidth = ClientWidth();
+                x = BuildCommonButtons(clientWidth);
+              },
+              [&] {
+                if (FConfig.ButtonCount > 0 && !UsesCommandLinks()) x = BuildCustomButtons(x);
+              },
+              // Both are measured once built (measured before, the verification box
+              // ran under the push buttons), and the verification box before its
+              // padding: measured with it, the dialog widened for the padding, once
+              // more at every build as the padding added up.
+              [this] { BuildExpandButton(); }, [this] { BuildVerification(); },
+              [&] { buttonsLeft = WidenForButtons(clientWidth, x, widest); }, [&] { PlaceButtonRows(buttonsLeft); },
+              [&] { PadVerification(buttonsLeft); }, [this] { BuildMainIcon(); },
+              [this] {
+                if (FConfig.ButtonCount > 0 && UsesCommandLinks()) BuildCommandLinks();
+              },
+              [this] { BuildRadioButtons(); }, [this] { FocusDefaultButton(); }, [this] { BuildFooterIcon(); },
+              [this] { LayoutHorizontally(); }, [this] { ShowMainInstruction(); }, [this] { ShowContent(); },
+              [this] { ShowProgressBar(); }, [this] { BuildFooter(); }, [this] { PlaceExpandedInformation(); },
+              [this] { FTimer->SetEnabled(HasFlag(TDF_CALLBACK_TIMER)); }, [this] { LayoutVertically(); },
+              [this] { NotifyCreated(); }});
+}
+
+// Buttons too many for one row within the work area go on more rows, right
+// of the verification box and the expand button: a wider dialog would put
+// the first of them off the screen. Answers where the buttons start.
+int TSDCCustomTaskDialog::WidenForButtons(int Before, int X, int Widest) {
+  int width = Before;
   const int right = CheckControlsRight();
-  if (right > 0 && right > x) width += right - x;
-  if (x < 0) width += -x + 10;
-  // Buttons too many for one row within the work area go on more rows, right
-  // of the verification box and the expand button: a wider dialog would put
-  // the first of them off the screen.
-  const bool wraps = width > widest;
-  if (wraps) width = widest;
-  if (width != clientWidth) SetClientWidth(width);
-  const int buttonsLeft = wraps ? std::max(Margin, right) : x + width - clientWidth;
-  PlaceButtonRows(buttonsLeft);
-  PadVerification(buttonsLeft);
-  BuildMainIcon();
-  if (FConfig.ButtonCount > 0 && UsesCommandLinks()) BuildCommandLinks();
-  BuildRadioButtons();
-  if (Interrupted(this, alive, build)) return;
-  FocusDefaultButton();
-  if (Interrupted(this, alive, build)) return;
-  // A resize handler of the dialog or of a part it lays out may free it.
-  StepsWhileAlive(this, {[this] { BuildFooterIcon(); }, [this] { LayoutHorizontally(); },
-                         [this] { ShowMainInstruction(); }, [this] { ShowContent(); }, [this] { ShowProgressBar(); },
-                         [this] { BuildFooter(); }, [this] { PlaceExpandedInformation(); },
-                         [this] { FTimer->SetEnabled(HasFlag(TDF_CALLBACK_TIMER)); }, [this] { LayoutVertically(); },
-                         [this] { NotifyCreated(); }});
+  if (right > 0 && right > X) width += right - X;
+  if (X < 0) width += -X + 10;
+  const bool wraps = width > Widest;
+  if (wraps) width = Widest;
+  if (width != Before) SetClientWidth(width);
+  return wraps ? std::max(Margin, right) : X + width - Before;
 }
 
 void TSDCCustomTaskDialog::ApplyWindowSettings() {
   TBorderIcons icons;
   if (HasFlag(TDF_ALLOW_DIALOG_CANCELLATION)) icons.Include(TBorderIcon::biSystemMenu);
   if (HasFlag(TDF_CAN_BE_MINIMIZED)) icons.Include(TBorderIcon::biMinimize);
-  SetBorderIcons(icons);
-  SetCaption(TextOf(FConfig.WindowTitle));
-  if (FConfig.Width != 0) SetWidth(WithinWorkArea(FConfig.Width));
-  const bool links = HasFlag(TDF_ENABLE_HYPERLINKS);
-  const std::initializer_list<TSDCTaskLinkLabel*> labels = {FMainInstruction, FContent, FFooterLabel, FExpandedLabel};
-  for (TSDCTaskLinkLabel* label : labels) label->SetLinksEnabled(links);
+  StepsWhileAlive(ThisBuild(),
+                  {[&] { SetBorderIcons(icons); }, [this] { SetCaption(TextOf(FConfig.WindowTitle)); },
+                   [this] {
+                     if (FConfig.Width != 0) SetWidth(WithinWorkArea(FConfig.Width));
+                   },
+                   [this] {
+                     const bool links = HasFlag(TDF_ENABLE_HYPERLINKS);
+                     ForEachLiving(
+                         std::vector<TSDCTaskLinkLabel*>{FMainInstruction, FContent, FFooterLabel, FExpandedLabel},
+                         [links](TSDCTaskLinkLabel* label) { label->SetLinksEnabled(links); }, ThisBuild());
+                   }});
 }
 
 int TSDCCustomTaskDialog::BuildCommonButtons(int X) {
@@ -488,11 +497,11 @@ void TSDCCustomTaskDialog::BuildExpandButton() {
 }
 
 void TSDCCustomTaskDialog::BuildVerification() {
-  FVerification->SetVisible(HasText(FConfig.VerificationText));
-  FVerification->SetChecked(HasFlag(TDF_VERIFICATION_FLAG_CHECKED));
-  FVerification->SetLeft(Margin + 2);
-  FVerification->SetCaption(TextOf(FConfig.VerificationText));
-  FVerification->SetWidth(FVerification->OneLineWidth());
+  StepsWhileAlive(ThisBuild(), {[this] { FVerification->SetVisible(HasText(FConfig.VerificationText)); },
+                                [this] { FVerification->SetChecked(HasFlag(TDF_VERIFICATION_FLAG_CHECKED)); },
+                                [this] { FVerification->SetLeft(Margin + 2); },
+                                [this] { FVerification->SetCaption(TextOf(FConfig.VerificationText)); },
+                                [this] { FVerification->SetWidth(FVerification->OneLineWidth()); }});
 }
 
 void TSDCCustomTaskDialog::PadVerification(int ButtonsLeft) {
@@ -525,14 +534,7 @@ void TSDCCustomTaskDialog::BuildRadioButtons() {
 }
 
 bool TSDCCustomTaskDialog::CheckedOnThisPage(TSDCRadioButton* Radio) {
-  const TLiveGuard alive(this);
-  const unsigned builds = FBuilds;
-  Radio->SetChecked(true);
-  return !Interrupted(this, alive, builds);
-}
-
-bool TSDCCustomTaskDialog::Interrupted(const TSDCCustomTaskDialog* Dialog, const TLiveGuard& Alive, unsigned Build) {
-  return !Alive || Dialog->FBuilds != Build;
+  return StepsWhileAlive(ThisBuild(), {[Radio] { Radio->SetChecked(true); }});
 }
 
 void TSDCCustomTaskDialog::BuildMainIcon() {
@@ -560,21 +562,29 @@ void TSDCCustomTaskDialog::BuildIcon(TImage* Image, LPARAM Value, bool UseHandle
     Image->SetVisible(false);
     return;
   }
-  if (Value >= TD_ICON_WARNING && Value <= TD_ICON_INFORMATION) {
-    TIcon icon;
-    LoadStockIcon(icon, kStockIcons[Value - TD_ICON_WARNING]);
-    icon.SetWidth(Size);
-    icon.SetHeight(Size);
-    Image->Picture()->SetGraphic(&icon);
-  } else if (Value == TD_ICON_SHIELD) {
-    TBitmap shield;
-    LoadBitmapResource(shield, ShieldName);
-    shield.SetTransparent(true);
-    Image->Picture()->SetGraphic(&shield);
-    Image->SetTransparent(true);
-  }
-  Image->SetVisible(true);
-  if (Image == FFooterImage) Image->SetBounds(Image->Left(), Image->Top(), Size, Size);
+  // The picture sizes an image that sizes itself, whose resize handler may
+  // navigate: the new page's icon is the one shown.
+  StepsWhileAlive(ThisBuild(), {[&] {
+                                  if (Value >= TD_ICON_WARNING && Value <= TD_ICON_INFORMATION) {
+                                    TIcon icon;
+                                    LoadStockIcon(icon, kStockIcons[Value - TD_ICON_WARNING]);
+                                    icon.SetWidth(Size);
+                                    icon.SetHeight(Size);
+                                    Image->Picture()->SetGraphic(&icon);
+                                  } else if (Value == TD_ICON_SHIELD) {
+                                    TBitmap shield;
+                                    LoadBitmapResource(shield, ShieldName);
+                                    shield.SetTransparent(true);
+                                    Image->Picture()->SetGraphic(&shield);
+                                  }
+                                },
+                                [&] {
+                                  if (Value == TD_ICON_SHIELD) Image->SetTransparent(true);
+                                },
+                                [&] { Image->SetVisible(true); },
+                                [&] {
+                                  if (Image == FFooterImage) Image->SetBounds(Image->Left(), Image->Top(), Size, Size);
+                                }});
 }
 
 void TSDCCustomTaskDialog::ShowMainInstruction() { FMainInstruction->SetCaption(TextOf(FConfig.MainInstruction)); }
@@ -591,9 +601,9 @@ void TSDCCustomTaskDialog::ShowProgressBar() {
 }
 
 void TSDCCustomTaskDialog::BuildFooter() {
-  FFooterPanel->SetVisible(HasText(FConfig.Footer));
-  FFooterLabel->SetCaption(TextOf(FConfig.Footer));
-  FFooterImage->SetLeft(Margin);
+  StepsWhileAlive(ThisBuild(), {[this] { FFooterPanel->SetVisible(HasText(FConfig.Footer)); },
+                                [this] { FFooterLabel->SetCaption(TextOf(FConfig.Footer)); },
+                                [this] { FFooterImage->SetLeft(Margin); }});
 }
 
 // The label reaches its place and width before it gets its text: a label
@@ -601,18 +611,17 @@ void TSDCCustomTaskDialog::BuildFooter() {
 // another width keeps the height it wrapped to there.
 void TSDCCustomTaskDialog::PlaceExpandedInformation() {
   const bool expanded = FExpandButton->Checked();
-  if (HasFlag(TDF_EXPAND_FOOTER_AREA)) {
-    FExpandedLabel->SetParent(FExpandedPanel);
-    FExpandedLabel->SetLeft(Margin);
-    FExpandedLabel->SetWidth(FExpandedPanel->ClientWidth() - 2 * Margin);
-    FExpandedLabel->SetVisible(true);
-    FExpandedPanel->SetVisible(expanded);
-  } else {
-    FExpandedLabel->SetParent(this);
-    FExpandedLabel->SetVisible(expanded);
-    FExpandedPanel->SetVisible(false);
-  }
-  FExpandedLabel->SetCaption(TextOf(FConfig.ExpandedInformation));
+  if (HasFlag(TDF_EXPAND_FOOTER_AREA))
+    StepsWhileAlive(ThisBuild(),
+                    {[this] { FExpandedLabel->SetParent(FExpandedPanel); }, [this] { FExpandedLabel->SetLeft(Margin); },
+                     [this] { FExpandedLabel->SetWidth(FExpandedPanel->ClientWidth() - 2 * Margin); },
+                     [this] { FExpandedLabel->SetVisible(true); }, [&] { FExpandedPanel->SetVisible(expanded); },
+                     [this] { FExpandedLabel->SetCaption(TextOf(FConfig.ExpandedInformation)); }});
+  else
+    StepsWhileAlive(ThisBuild(),
+                    {[this] { FExpandedLabel->SetParent(this); }, [&] { FExpandedLabel->SetVisible(expanded); },
+                     [this] { FExpandedPanel->SetVisible(false); },
+                     [this] { FExpandedLabel->SetCaption(TextOf(FConfig.ExpandedInformation)); }});
 }
 
 void TSDCCustomTaskDialog::DiscardButtons() {
@@ -644,19 +653,27 @@ void TSDCCustomTaskDialog::LayoutHorizontally() {
     FTextWidth = width - 2 * Margin;
     FTextLeft = Margin;
   }
-  StepsWhileAlive(this, {[this] { LayoutTexts(FTextLeft + Margin, FTextWidth - Margin - FScrollRoom); },
-                         [this] { LayoutChoices(); }, [this] { LayoutFooters(); }});
+  StepsWhileAlive(ThisBuild(), {[this] { LayoutTexts(FTextLeft + Margin, FTextWidth - Margin - FScrollRoom); },
+                                [this] { LayoutChoices(); }, [this] { LayoutFooters(); }});
 }
 
 void TSDCCustomTaskDialog::LayoutChoices() {
   const int left = FTextLeft + Margin, width = FTextWidth - Margin - FScrollRoom;
-  ForEachLiving(
-      LivingOf(FRadioButtons),
-      [=](TSDCRadioButton* radio) { radio->SetBounds(left + 8, radio->Top(), width - 8, radio->Height()); }, this);
-  if (UsesCommandLinks())
-    ForEachLiving(
-        LivingOf(FCustomButtons),
-        [=](TWinControl* link) { link->SetBounds(left, link->Top(), width, link->Height()); }, this);
+  const TObject* build = ThisBuild();
+  StepsWhileAlive(
+      build,
+      {[=, this] {
+         ForEachLiving(
+             LivingOf(FRadioButtons),
+             [=](TSDCRadioButton* radio) { radio->SetBounds(left + 8, radio->Top(), width - 8, radio->Height()); },
+             build);
+       },
+       [=, this] {
+         if (UsesCommandLinks())
+           ForEachLiving(
+               LivingOf(FCustomButtons),
+               [=](TWinControl* link) { link->SetBounds(left, link->Top(), width, link->Height()); }, build);
+       }});
 }
 
 // The panels below the buttons scroll beside the bar while it shows.
@@ -664,12 +681,13 @@ void TSDCCustomTaskDialog::LayoutFooters() {
   const int width = ClientWidth();
   const int barWidth = FScrollRoom > 0 ? GetSystemMetrics(SM_CXVSCROLL) : 0;
   StepsWhileAlive(
-      this,
+      ThisBuild(),
       {[=, this] { FBottomPanel->SetBounds(1, FBottomPanel->Top(), width - 2, FBottomPanel->Height()); },
        [=, this] {
          ForEachLiving(
              std::vector<TPanel*>{FFooterPanel, FExpandedPanel},
-             [=](TPanel* panel) { panel->SetBounds(1, panel->Top(), width - 2 - barWidth, panel->Height()); }, this);
+             [=](TPanel* panel) { panel->SetBounds(1, panel->Top(), width - 2 - barWidth, panel->Height()); },
+             ThisBuild());
        },
        [this] {
          if (HasFlag(TDF_EXPAND_FOOTER_AREA)) FExpandedLabel->SetWidth(FExpandedPanel->ClientWidth() - 2 * Margin);
@@ -678,13 +696,15 @@ void TSDCCustomTaskDialog::LayoutFooters() {
 }
 
 void TSDCCustomTaskDialog::LayoutFooterText() {
-  const int footerWidth = FFooterPanel->ClientWidth() - 2 * Margin;
-  FFooterImage->SetLeft(Margin);
-  if (FFooterImage->Visible())
-    FFooterLabel->SetBounds(FFooterImage->Width() + 2 * Margin, FFooterLabel->Top(),
-                            footerWidth - (FFooterImage->Width() + Margin), FFooterLabel->Height());
-  else
-    FFooterLabel->SetBounds(Margin, FFooterLabel->Top(), footerWidth, FFooterLabel->Height());
+  StepsWhileAlive(ThisBuild(),
+                  {[this] { FFooterImage->SetLeft(Margin); },
+                   [this] {
+                     const int footerWidth = FFooterPanel->ClientWidth() - 2 * Margin;
+                     if (FFooterImage->Visible())
+                       FFooterLabel->SetBounds(FFooterImage->Width() + 2 * Margin, FFooterLabel->Top(),
+                                               footerWidth - (FFooterImage->Width() + Margin), FFooterLabel->Height());
+                     else FFooterLabel->SetBounds(Margin, FFooterLabel->Top(), footerWidth, FFooterLabel->Height());
+                   }});
 }
 
 int TSDCCustomTaskDialog::CheckControlsRight() const {
@@ -699,15 +719,15 @@ void TSDCCustomTaskDialog::LayoutTexts(int TextLeft, int TextWidth) {
   std::vector<TControl*> texts = {FMainInstruction, FContent, FProgressBar};
   if (!HasFlag(TDF_EXPAND_FOOTER_AREA)) texts.push_back(FExpandedLabel);
   ForEachLiving(
-      texts, [=](TControl* text) { text->SetBounds(TextLeft, text->Top(), TextWidth, text->Height()); }, this);
+      texts, [=](TControl* text) { text->SetBounds(TextLeft, text->Top(), TextWidth, text->Height()); }, ThisBuild());
 }
 
 void TSDCCustomTaskDialog::LayoutVertically() {
   // Every part placed fires its move and resize, whose handler may free
   // the dialog: the layout stops there.
   int bottom = 0;
-  StepsWhileAlive(this, {[&] { bottom = StackTextsAndChoices(); }, [&] { bottom = StackBottomPanel(bottom); },
-                         [&] { bottom = StackFooters(bottom); }, [&] { FitToWorkArea(bottom); }});
+  StepsWhileAlive(ThisBuild(), {[&] { bottom = StackTextsAndChoices(); }, [&] { bottom = StackBottomPanel(bottom); },
+                                [&] { bottom = StackFooters(bottom); }, [&] { FitToWorkArea(bottom); }});
 }
 
 // Taller than the work area holds: the buttons stay on the screen, their
@@ -718,11 +738,11 @@ void TSDCCustomTaskDialog::FitToWorkArea(int Bottom) {
   const int tallest = TallestClientHeight();
   const int hidden = std::max(Bottom + 1 - tallest, 0);
   if (TakeScrollRoom(hidden > 0)) return;
-  StepsWhileAlive(this, {[&] {
-                           if (hidden > 0) KeepButtonsAtFoot(tallest);
-                         },
-                         [&] { SetClientHeight(std::min(Bottom + 1, tallest)); }, [&] { PlaceScrolledPart(hidden); },
-                         [this] { KeepOnWorkArea(); }});
+  StepsWhileAlive(ThisBuild(), {[&] {
+                                  if (hidden > 0) KeepButtonsAtFoot(tallest);
+                                },
+                                [&] { SetClientHeight(std::min(Bottom + 1, tallest)); },
+                                [&] { PlaceScrolledPart(hidden); }, [this] { KeepOnWorkArea(); }});
 }
 
 // ---------------------------------------------------------------------------
@@ -768,9 +788,9 @@ void TSDCCustomTaskDialog::TimerTick(TObject*) {
 
 void TSDCCustomTaskDialog::ExpandButtonClick(TObject*) {
   const bool expanded = FExpandButton->Checked();
-  StepsWhileAlive(this, {[&] { FExpandedPanel->SetVisible(HasFlag(TDF_EXPAND_FOOTER_AREA) && expanded); },
-                         [&] { FExpandedLabel->SetVisible(expanded); }, [this] { LayoutVertically(); },
-                         [&] { Notify(TDN_EXPANDO_BUTTON_CLICKED, expanded ? 1 : 0); }});
+  StepsWhileAlive(ThisBuild(), {[&] { FExpandedPanel->SetVisible(HasFlag(TDF_EXPAND_FOOTER_AREA) && expanded); },
+                                [&] { FExpandedLabel->SetVisible(expanded); }, [this] { LayoutVertically(); },
+                                [&] { Notify(TDN_EXPANDO_BUTTON_CLICKED, expanded ? 1 : 0); }});
 }
 
 void TSDCCustomTaskDialog::VerificationClick(TObject*) {
@@ -817,13 +837,14 @@ void TSDCCustomTaskDialog::SetElementText(WPARAM Element, const char* Text) {
   // The label measures its new text at the width the layout gives it, not at
   // the width it shrank to round the old text. A text's resize handler may
   // free it, or the dialog, on the way: the label is read once laid out.
-  StepsWhileAlive(this, {[this] { LayoutHorizontally(); },
-                         [this, Element] {
-                           TSDCTaskLinkLabel* labels[] = {FContent, FExpandedLabel, FFooterLabel, FMainInstruction};
-                           if (Element == TDE_FOOTER) BuildFooter();
-                           else labels[Element]->SetCaption(TextOf(FConfig.*kElementFields[Element]));
-                         },
-                         [this] { LayoutVertically(); }});
+  StepsWhileAlive(ThisBuild(),
+                  {[this] { LayoutHorizontally(); },
+                   [this, Element] {
+                     TSDCTaskLinkLabel* labels[] = {FContent, FExpandedLabel, FFooterLabel, FMainInstruction};
+                     if (Element == TDE_FOOTER) BuildFooter();
+                     else labels[Element]->SetCaption(TextOf(FConfig.*kElementFields[Element]));
+                   },
+                   [this] { LayoutVertically(); }});
 }
 
 // The window manager's close (its close box, its close key) closes the
@@ -854,9 +875,9 @@ bool TSDCCustomTaskDialog::ObeyTaskDialogMessage(TMessage& Message) {
       SetConfig(*reinterpret_cast<const TSDCTaskDialogConfig*>(Message.LParam));
       FreeAll(FDiscarded);
       DiscardButtons();
-      const TLiveGuard alive(this);
-      BuildDialog();
-      if (alive) NotifyNavigated();
+      // A page a handler navigated to while this one was built, or as its
+      // creation was told, tells of its own navigation in its place.
+      if (BuildDialog()) NotifyNavigated();
       return true;
     }
     case TDM_CLICK_BUTTON:
@@ -891,16 +912,16 @@ bool TSDCCustomTaskDialog::ObeyTaskDialogMessage(TMessage& Message) {
       return true;
     case TDM_UPDATE_ICON:
       // The icon's resize handler may free the dialog.
-      StepsWhileAlive(this, {[&] {
-                               if (Message.WParam == TDIE_ICON_MAIN) {
-                                 HoldIcon(TDIE_ICON_MAIN, Message.LParam);
-                                 BuildMainIcon();
-                               } else if (Message.WParam == TDIE_ICON_FOOTER) {
-                                 HoldIcon(TDIE_ICON_FOOTER, Message.LParam);
-                                 BuildFooterIcon();
-                               }
-                             },
-                             [this] { LayoutHorizontally(); }});
+      StepsWhileAlive(ThisBuild(), {[&] {
+                                      if (Message.WParam == TDIE_ICON_MAIN) {
+                                        HoldIcon(TDIE_ICON_MAIN, Message.LParam);
+                                        BuildMainIcon();
+                                      } else if (Message.WParam == TDIE_ICON_FOOTER) {
+                                        HoldIcon(TDIE_ICON_FOOTER, Message.LParam);
+                                        BuildFooterIcon();
+                                      }
+                                    },
+                                    [this] { LayoutHorizontally(); }});
       return true;
     default: return false;
   }

@@ -24,6 +24,7 @@
 #include "framework/controls/ImageControl.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/core/OwnedPart.h"
+#include "framework/core/Runs.h"
 
 class TSDCCustomTaskDialog : public TForm {
 public:
@@ -43,8 +44,11 @@ public:
   // buttons.
   const TSDCTaskDialogConfig& Config() const { return FConfig; }
   void SetConfig(const TSDCTaskDialogConfig& Value);
-  // Builds (or rebuilds) every control from the record and lays them out.
-  void BuildDialog();
+  // Builds (or rebuilds) every control from the record and lays them out;
+  // answers whether the page it built is still there once its creation was
+  // told: a handler it calls out to may free the dialog or build it anew
+  // (navigate), which ends this build.
+  bool BuildDialog();
   // The dialog counts its timer notifications from now.
   void RestartTickCount();
   // The record's callback went away (TDM_CALLBACK_GONE): nothing more is
@@ -138,6 +142,10 @@ private:
   int WidestClientWidth() const;
   // The caller's width for the dialog, kept within the work area.
   int WithinWorkArea(unsigned Width) const;
+  // Widens the dialog from Before for the push buttons, which start at X,
+  // and the expand button and verification box beside them, within Widest;
+  // answers where the buttons then start.
+  int WidenForButtons(int Before, int X, int Widest);
   // Lays the push buttons out in rows between Left and the right edge.
   void PlaceButtonRows(int Left);
   void BuildCommandLinks();
@@ -252,8 +260,11 @@ private:
   // Checks the radio button, which reports its click; false when a handler
   // navigated meanwhile, whose build made the page this one was building.
   bool CheckedOnThisPage(TSDCRadioButton* Radio);
-  // Whether the dialog was freed, or another build began, since Build began.
-  static bool Interrupted(const TSDCCustomTaskDialog* Dialog, const TLiveGuard& Alive, unsigned Build);
+  // The build in progress, or the last one: what every step of a build or
+  // a layout guards, as a handler it calls out to (a notice, a click, a
+  // resize) may free the dialog, or build it anew, whose build then made
+  // the page this one was making.
+  const TObject* ThisBuild() const { return FBuilds.Current(); }
 
   // What FConfig points at: its texts (one per text field of the record),
   // its buttons and radio buttons with their captions, and its custom icons
@@ -285,9 +296,9 @@ private:
   // The id of the button whose click closed the dialog last.
   std::optional<int> FClosingId;
   bool FCallbackGone = false;
-  // Counts the builds begun: a build a handler interrupted with a navigation
-  // sees a later one and stops.
-  unsigned FBuilds = 0;
+  // A build a handler interrupted with another one (a navigation) sees its
+  // run over and stops, as does every layout of the page it was making.
+  TRuns FBuilds;
 
   // The controls the dialog builds, owned and freed by it; handed out to
   // callers, who may free them (a panel takes its controls along): a part

@@ -39,7 +39,8 @@ bool TSDCCustomTaskDialog::TakeScrollRoom(bool Scrolling) {
   const int room = Scrolling ? GetSystemMetrics(SM_CXVSCROLL) + ButtonGap - Margin + 1 : 0;
   if (room == FScrollRoom) return false;
   FScrollRoom = room;
-  StepsWhileAlive(this, {[this] { LayoutHorizontally(); }, [this] { RewrapTexts(); }, [this] { LayoutVertically(); }});
+  StepsWhileAlive(ThisBuild(),
+                  {[this] { LayoutHorizontally(); }, [this] { RewrapTexts(); }, [this] { LayoutVertically(); }});
   return true;
 }
 
@@ -52,18 +53,19 @@ void TSDCCustomTaskDialog::RewrapTexts() {
         text->SetAutoSize(false);
         text->SetAutoSize(true);
       },
-      this);
+      ThisBuild());
 }
 
 void TSDCCustomTaskDialog::KeepButtonsAtFoot(int Tallest) {
   const int buttonsHeight = FBottomPanel->Height();
-  StepsWhileAlive(this, {[&] {
-                           ForEachLiving(
-                               PlacedFooters(),
-                               [buttonsHeight](TControl* footer) { footer->SetTop(footer->Top() - buttonsHeight); },
-                               this);
-                         },
-                         [&] { FBottomPanel->SetTop(std::max(Tallest - 1 - buttonsHeight, 0)); }});
+  StepsWhileAlive(ThisBuild(),
+                  {[&] {
+                     ForEachLiving(
+                         PlacedFooters(),
+                         [buttonsHeight](TControl* footer) { footer->SetTop(footer->Top() - buttonsHeight); },
+                         ThisBuild());
+                   },
+                   [&] { FBottomPanel->SetTop(std::max(Tallest - 1 - buttonsHeight, 0)); }});
 }
 
 void TSDCCustomTaskDialog::PlaceScrolledPart(int Hidden) {
@@ -71,22 +73,23 @@ void TSDCCustomTaskDialog::PlaceScrolledPart(int Hidden) {
   FScrollOffset = std::clamp(FScrollOffset, 0, Hidden);
   const int offset = FScrollOffset;
   // A resize handler of the dialog or of a part may free it.
-  StepsWhileAlive(
-      this, {[&] {
-               ForEachLiving(
-                   ScrolledControls(), [offset](TControl* control) { control->SetTop(control->Top() - offset); }, this);
-             },
-             [this] { PlaceScrollBar(FScrollBar); }, [this] { PlaceFrameEdge(FFrameTop, false); },
-             [this] { PlaceFrameEdge(FFrameFoot, true); },
-             [&] {
-               if (Hidden > 0) KeepOverScrolledPart();
-             }});
+  StepsWhileAlive(ThisBuild(), {[&] {
+                                  ForEachLiving(
+                                      ScrolledControls(),
+                                      [offset](TControl* control) { control->SetTop(control->Top() - offset); },
+                                      ThisBuild());
+                                },
+                                [this] { PlaceScrollBar(FScrollBar); }, [this] { PlaceFrameEdge(FFrameTop, false); },
+                                [this] { PlaceFrameEdge(FFrameFoot, true); },
+                                [&] {
+                                  if (Hidden > 0) KeepOverScrolledPart();
+                                }});
 }
 
 // Also as the bar is made again after a caller freed it.
 void TSDCCustomTaskDialog::PlaceScrollBar(TScrollBar* Bar) {
   const bool shows = FScrollHidden > 0;
-  const TLiveGuard alive(this);
+  const TLiveGuard alive(this), build(ThisBuild());
   if (shows) {
     // The bar tells of the moves on the way, which are not the user's.
     FPlacingScrollBar = true;
@@ -95,17 +98,17 @@ void TSDCCustomTaskDialog::PlaceScrollBar(TScrollBar* Bar) {
     });
     const int shown = FBottomPanel->Top();
     const int width = GetSystemMetrics(SM_CXVSCROLL);
-    StepsWhileAlive(this, {[&] { Bar->SetBounds(ClientWidth() - 1 - width, 1, width, std::max(shown - 1, 0)); },
-                           [&] { Bar->SetParams(FScrollOffset, 0, shown + FScrollHidden - 1); },
-                           [&] { Bar->SetPageSize(shown); }, [&] { Bar->SetPosition(FScrollOffset); },
-                           [&] { Bar->SetLargeChange(std::max(shown - ScrollLine, ScrollLine)); }});
+    StepsWhileAlive(ThisBuild(), {[&] { Bar->SetBounds(ClientWidth() - 1 - width, 1, width, std::max(shown - 1, 0)); },
+                                  [&] { Bar->SetParams(FScrollOffset, 0, shown + FScrollHidden - 1); },
+                                  [&] { Bar->SetPageSize(shown); }, [&] { Bar->SetPosition(FScrollOffset); },
+                                  [&] { Bar->SetLargeChange(std::max(shown - ScrollLine, ScrollLine)); }});
   }
-  if (alive) Bar->SetVisible(shows);
+  if (build) Bar->SetVisible(shows);
 }
 
 void TSDCCustomTaskDialog::PlaceFrameEdge(TPanel* Edge, bool AtFoot) {
-  StepsWhileAlive(this, {[&] { Edge->SetBounds(0, AtFoot ? ClientHeight() - 1 : 0, ClientWidth(), 1); },
-                         [&] { Edge->SetVisible(FScrollHidden > 0); }});
+  StepsWhileAlive(ThisBuild(), {[&] { Edge->SetBounds(0, AtFoot ? ClientHeight() - 1 : 0, ClientWidth(), 1); },
+                                [&] { Edge->SetVisible(FScrollHidden > 0); }});
 }
 
 void TSDCCustomTaskDialog::ScrollTo(int Offset) {

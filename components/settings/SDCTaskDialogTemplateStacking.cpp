@@ -19,18 +19,21 @@ int PlaceAt(TControl* Control, int Top) {
 
 int TSDCCustomTaskDialog::StackTextsAndChoices() {
   int y = 0;
-  StepsWhileAlive(
-      this,
-      {[this] { FMainImage->SetTop(10); }, [&] { y = PlaceAt(FMainInstruction, 10); },
-       [&] { y = PlaceAt(FContent, y + VerticalGap); },
-       [&] {
-         if (!HasFlag(TDF_EXPAND_FOOTER_AREA) && FExpandButton->Checked()) y = PlaceAt(FExpandedLabel, y + VerticalGap);
-       },
-       [&] {
-         if (HasFlag(TDF_SHOW_PROGRESS_BAR | TDF_SHOW_MARQUEE_PROGRESS_BAR))
-           y = PlaceAt(FProgressBar, y + VerticalGap) + VerticalGap;
-       },
-       [&] { ForEachLiving(LivingOf(FRadioButtons), [&y](TSDCRadioButton* radio) { y = PlaceAt(radio, y) + 5; }, this); }});
+  StepsWhileAlive(ThisBuild(), {[this] { FMainImage->SetTop(10); }, [&] { y = PlaceAt(FMainInstruction, 10); },
+                                [&] { y = PlaceAt(FContent, y + VerticalGap); },
+                                [&] {
+                                  if (!HasFlag(TDF_EXPAND_FOOTER_AREA) && FExpandButton->Checked())
+                                    y = PlaceAt(FExpandedLabel, y + VerticalGap);
+                                },
+                                [&] {
+                                  if (HasFlag(TDF_SHOW_PROGRESS_BAR | TDF_SHOW_MARQUEE_PROGRESS_BAR))
+                                    y = PlaceAt(FProgressBar, y + VerticalGap) + VerticalGap;
+                                },
+                                [&] {
+                                  ForEachLiving(
+                                      LivingOf(FRadioButtons),
+                                      [&y](TSDCRadioButton* radio) { y = PlaceAt(radio, y) + 5; }, ThisBuild());
+                                }});
   return y;
 }
 
@@ -39,26 +42,27 @@ int TSDCCustomTaskDialog::StackTextsAndChoices() {
 int TSDCCustomTaskDialog::StackBottomPanel(int Top) {
   const int panelHeight = FExpandButton->Height() + FVerification->Height() + 20 + FExtraRowsHeight;
   int y = Top;
-  StepsWhileAlive(
-      this, {[&] { FBottomPanel->SetHeight(panelHeight); },
-             [&] {
-               y += 20;
-               if (UsesCommandLinks())
-                 ForEachLiving(LivingOf(FCustomButtons), [&y](TWinControl* link) { y = PlaceAt(link, y); }, this);
-             },
-             [&] {
-               if (UsesCommandLinks() && !LivingOf(FCustomButtons).empty()) y += 20;
-               FBottomPanel->SetTop(y + VerticalGap);
-             },
-             [&] {
-               const int checkRoom = FVerification->Visible() ? FVerification->Height() + 5 : 0;
-               FExpandButton->SetTop((panelHeight - checkRoom - FExpandButton->Height()) / 2);
-             },
-             [&] {
-               FVerification->SetTop(FExpandButton->Visible() ? FExpandButton->BoundsRect().Bottom + 5
-                                                              : (panelHeight - FVerification->Height()) / 2);
-             },
-             [&] { y = FBottomPanel->BoundsRect().Bottom; }});
+  StepsWhileAlive(ThisBuild(),
+                  {[&] { FBottomPanel->SetHeight(panelHeight); },
+                   [&] {
+                     y += 20;
+                     if (UsesCommandLinks())
+                       ForEachLiving(
+                           LivingOf(FCustomButtons), [&y](TWinControl* link) { y = PlaceAt(link, y); }, ThisBuild());
+                   },
+                   [&] {
+                     if (UsesCommandLinks() && !LivingOf(FCustomButtons).empty()) y += 20;
+                     FBottomPanel->SetTop(y + VerticalGap);
+                   },
+                   [&] {
+                     const int checkRoom = FVerification->Visible() ? FVerification->Height() + 5 : 0;
+                     FExpandButton->SetTop((panelHeight - checkRoom - FExpandButton->Height()) / 2);
+                   },
+                   [&] {
+                     FVerification->SetTop(FExpandButton->Visible() ? FExpandButton->BoundsRect().Bottom + 5
+                                                                    : (panelHeight - FVerification->Height()) / 2);
+                   },
+                   [&] { y = FBottomPanel->BoundsRect().Bottom; }});
   return y;
 }
 
@@ -66,30 +70,31 @@ int TSDCCustomTaskDialog::StackFooters(int Top) {
   const bool footer = FConfig.Footer && *FConfig.Footer;
   const bool expanded = HasFlag(TDF_EXPAND_FOOTER_AREA) && FExpandButton->Checked();
   int y = Top;
-  StepsWhileAlive(this, {[&] {
-                           if (footer) FFooterPanel->SetTop(y);
-                         },
-                         [&] {
-                           if (footer) FFooterPanel->SetHeight(FFooterLabel->Height() + 20);
-                         },
-                         [&] {
-                           if (!footer) return;
-                           y = FFooterPanel->BoundsRect().Bottom;
-                           FFooterLabel->SetTop((FFooterPanel->Height() - FFooterLabel->Height()) / 2);
-                         },
-                         [&] {
-                           if (footer) FFooterImage->SetTop((FFooterPanel->Height() - FFooterImage->Height()) / 2);
-                         },
-                         [&] {
-                           if (expanded) FExpandedPanel->SetHeight(FExpandedLabel->Height() + 20);
-                         },
-                         [&] {
-                           if (expanded) FExpandedPanel->SetTop(y);
-                         },
-                         [&] {
-                           if (!expanded) return;
-                           y = FExpandedPanel->BoundsRect().Bottom;
-                           FExpandedLabel->SetTop((FExpandedPanel->Height() - FExpandedLabel->Height()) / 2);
-                         }});
+  StepsWhileAlive(ThisBuild(), {[&] {
+                                  if (footer) FFooterPanel->SetTop(y);
+                                },
+                                [&] {
+                                  if (footer) FFooterPanel->SetHeight(FFooterLabel->Height() + 20);
+                                },
+                                [&] {
+                                  if (!footer) return;
+                                  y = FFooterPanel->BoundsRect().Bottom;
+                                  FFooterLabel->SetTop((FFooterPanel->Height() - FFooterLabel->Height()) / 2);
+                                },
+                                [&] {
+                                  if (footer)
+                                    FFooterImage->SetTop((FFooterPanel->Height() - FFooterImage->Height()) / 2);
+                                },
+                                [&] {
+                                  if (expanded) FExpandedPanel->SetHeight(FExpandedLabel->Height() + 20);
+                                },
+                                [&] {
+                                  if (expanded) FExpandedPanel->SetTop(y);
+                                },
+                                [&] {
+                                  if (!expanded) return;
+                                  y = FExpandedPanel->BoundsRect().Bottom;
+                                  FExpandedLabel->SetTop((FExpandedPanel->Height() - FExpandedLabel->Height()) / 2);
+                                }});
   return y;
 }
