@@ -1,6 +1,7 @@
 #include "components/office/OxGlowButton.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "components/office/OxOptionSelector.h"
@@ -354,6 +355,7 @@ void TOxCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int 
       Invalidate();
     }
     FPressPending = true;
+    FHold.MouseDown();
     return;
   }
   FState = TGlowButtonDrawState::dsUp;
@@ -393,6 +395,7 @@ void TOxCustomGlowButton::WMLButtonUp(TMessage& Message) {
   const TLiveGuard alive(this);
   StartFade(TGlowFadeKind::fkDown, -20);
   FMouseHeld = false;
+  FHold.MouseUp();
   FRepressOnEnter = false;
   bool released = false;
   const auto releaseOnce = [&] {
@@ -587,6 +590,12 @@ void TOxCustomGlowButton::KeyDown(int& Key, TShiftState Shift) {
   if (!alive) return;
   Fire(OnToolBarKeyDown, this, Key, Shift);
   if (!alive || (Key != VK_RETURN && Key != VK_SPACE)) return;
+  if (Key == VK_SPACE) {
+    // Held down, Space repeats; and the mouse may hold the button already.
+    if (FHold.Held()) return;
+    FHold.SpaceDown();
+    FSpaceClickDue = true;
+  }
   FPressed = true;
   FState = TGlowButtonDrawState::dsPressed;
   RepaintNow();
@@ -603,11 +612,13 @@ void TOxCustomGlowButton::WMGetDlgCode(TMessage& Message) {
 }
 
 // A key release only lets a pressed button up: a latched group button stays
-// latched.
+// latched, and one the mouse (or Space, still down) holds stays pressed. Space
+// is let go before the handler, which may take it.
 void TOxCustomGlowButton::KeyUp(int& Key, TShiftState Shift) {
   const TLiveGuard alive(this);
+  if (Key == VK_SPACE) FHold.SpaceUp();
   TCustomControl::KeyUp(Key, Shift);
-  if (!alive) return;
+  if (!alive || FHold.Held()) return;
   ReleaseKeyPress();
   RepaintNow();
 }
@@ -619,8 +630,9 @@ void TOxCustomGlowButton::ReleaseKeyPress() {
 
 void TOxCustomGlowButton::KeyPress(char32_t& Key) {
   const TLiveGuard alive(this);
+  const bool spaceClickDue = std::exchange(FSpaceClickDue, false);
   TCustomControl::KeyPress(Key);
-  if (!alive || (Key != U'\r' && Key != U' ')) return;
+  if (!alive || (Key != U'\r' && !(Key == U' ' && spaceClickDue))) return;
   SetParentModalResult();
   Fire(OnClick, this);
 }
@@ -678,6 +690,8 @@ void TOxCustomGlowButton::DoExit() {
   const TLiveGuard alive(this);
   TCustomControl::DoExit();
   if (!alive) return;
+  FHold.Drop();
+  FSpaceClickDue = false;
   ReleaseKeyPress();
   Invalidate();
 }

@@ -18,6 +18,7 @@
 #include "components/office/OxStyles.h"
 #include "components/office/OxTextPaint.h"
 #include "framework/controls/ActnList.h"
+#include "framework/controls/ButtonHold.h"
 #include "framework/controls/Controls.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/Menus.h"
@@ -397,6 +398,10 @@ private:
   bool FActiveDefault = false;
   bool FCheckedLinked = false;
   bool FMeasurePending = false;
+  // Space clicks as it goes down (its character arrives after the key), once
+  // a hold, and not while the mouse holds the button.
+  TButtonHold FHold;
+  bool FSpaceClickDue = false;
   bool FFirstPaint = true;
   int FHotLevel = 0, FDownLevel = 0;
   int FFadeStep = 20;

@@ -393,22 +393,42 @@ void TSDCButtonControl::SetPressed(bool Value) {
 }
 
 void TSDCButtonControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button == TMouseButton::mbLeft) SetPressed(true);
+  if (Button == TMouseButton::mbLeft) {
+    FHold.MouseDown();
+    SetPressed(true);
+  }
   TSDCCustomPanel::MouseDown(Button, Shift, X, Y);
 }
 
 void TSDCButtonControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button == TMouseButton::mbLeft) SetPressed(false);
+  if (Button == TMouseButton::mbLeft) {
+    FHold.MouseUp();
+    SetPressed(false);
+  }
   TSDCCustomPanel::MouseUp(Button, Shift, X, Y);
 }
 
 // A Space whose toggle freed the control is swallowed. Space held down
-// toggles once: its repeats change nothing.
+// toggles once: its repeats change nothing; nor does Space pressed while the
+// mouse holds the control, whose release clicks it. A new press of Space
+// means any earlier one is let go, whether or not its release came here.
 void TSDCButtonControl::WMKeyDown(TMessage& Message) {
   const TLiveGuard alive(this);
   const bool repeat = (Message.LParam & KF_REPEAT_BIT) != 0;
-  if (Message.WParam == VK_SPACE && !repeat && CanModify() && Focused()) ToggleByKey();
+  if (Message.WParam == VK_SPACE && !repeat) {
+    FHold.SpaceUp();
+    if (!FHold.Held()) {
+      FHold.SpaceDown();
+      if (CanModify() && Focused()) ToggleByKey();
+    }
+  }
   if (alive) TSDCCustomPanel::WMKeyDown(Message);
+}
+
+// Space is let go before the handler, which may take it.
+void TSDCButtonControl::KeyUp(int& Key, TShiftState Shift) {
+  if (Key == VK_SPACE) FHold.SpaceUp();
+  TSDCCustomPanel::KeyUp(Key, Shift);
 }
 
 void TSDCButtonControl::CMDialogChar(TMessage& Message) {
@@ -438,6 +458,7 @@ void TSDCButtonControl::WMSetFocus(TMessage& Message) {
 }
 
 void TSDCButtonControl::WMKillFocus(TMessage& Message) {
+  FHold.Drop();
   const TLiveGuard alive(this);
   TSDCCustomPanel::WMKillFocus(Message);
   if (alive) Invalidate();

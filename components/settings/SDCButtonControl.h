@@ -11,6 +11,7 @@
 #include "components/settings/SDCGlyphTextLayout.h"
 #include "components/settings/SDCPaintFaces.h"
 #include "framework/controls/ActnList.h"
+#include "framework/controls/ButtonHold.h"
 #include "framework/graphics/Bitmaps.h"
 
 class TSDCButtonControl;
@@ -167,6 +168,7 @@ protected:
   void Loaded() override;
   void WndProc(TMessage& Message) override;
   void WMKeyDown(TMessage& Message) override;
+  void KeyUp(int& Key, TShiftState Shift) override;
   void CMDialogChar(TMessage& Message) override;
   void CMEnter(TMessage& Message) override;
   void CMExit(TMessage& Message) override;
@@ -186,6 +188,9 @@ private:
   bool FocusForPress();
   void SetPressed(bool Value);
 
+  // Space changes the control as it goes down, unless the mouse or Space
+  // already holds it.
+  TButtonHold FHold;
   bool FDownGlyph = false;
   std::unique_ptr<TSDCGlyphTextLayout> FAlignment;
   TColor FFocusColor = clGray;

@@ -25,12 +25,14 @@
 enum class TSpaceClicks { LetGo, LetGoBeforeKeyUpHandler, GoingDown };
 
 // One button-like class: how to make it on a form, whether it shows pressed,
-// and when Space clicks it.
+// when Space clicks it, and whether Space shows it pressed (a check control
+// that changes as Space goes down shows pressed only while the mouse holds it).
 struct TButtonHoldRow {
   const char* Name;
   std::function<TWinControl*(TForm*)> Make;
   std::function<bool(TWinControl*)> Pressed;
   TSpaceClicks SpaceClicks = TSpaceClicks::LetGo;
+  bool SpaceShowsPressed = true;
 };
 
 template <typename T>
@@ -101,10 +103,13 @@ inline void WalkButtonHolds(const std::vector<TButtonHoldRow>& Rows) {
         };
       form.Show();
       held->SetFocus();
+      bool mouseHolds = false;
       for (std::size_t i = 0; i < walk.Steps.size(); ++i) {
         const button_hold_walk::TStep& step = walk.Steps[i];
         step.Act(held);
-        EXPECT_EQ(row.Pressed(held), step.Pressed) << "after step " << i;
+        if (step.Act == button_hold_walk::MouseDown || step.Act == button_hold_walk::MouseUp)
+          mouseHolds = step.Act == button_hold_walk::MouseDown;
+        EXPECT_EQ(row.Pressed(held), row.SpaceShowsPressed ? step.Pressed : mouseHolds) << "after step " << i;
         EXPECT_EQ(clicks, step.Clicks[static_cast<int>(row.SpaceClicks)]) << "after step " << i;
       }
     }
@@ -129,7 +134,7 @@ inline void WalkButtonHoldsOnScreen(const std::vector<TButtonHoldRow>& Rows) {
       User.KeyDown("space");
       ASSERT_TRUE(User.WaitForGui([&] { return spaceDowns >= 3; })) << "Space repeats while held";
       User.Gui([&] {
-        EXPECT_TRUE(row.Pressed(held));
+        EXPECT_EQ(row.Pressed(held), row.SpaceShowsPressed);
         EXPECT_EQ(clicks, row.SpaceClicks == TSpaceClicks::GoingDown ? 1 : 0) << "Space held";
       });
       User.KeyUp("space");

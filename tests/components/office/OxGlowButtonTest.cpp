@@ -9,6 +9,7 @@
 #include "framework/controls/GuiTest.h"
 #include "components/office/OxPaintUtils.h"
 #include "framework/controls/Messages.h"
+#include "support/ButtonHoldWalk.h"
 
 namespace {
 
@@ -283,6 +284,21 @@ TEST_F(OxGlowButtonTest, RemovedImageListsAndMenusAreForgotten) {
   EXPECT_EQ(button->HotImages(), nullptr);
   EXPECT_EQ(button->DisabledImages(), nullptr);
   EXPECT_EQ(button->DropDownMenu(), nullptr);
+}
+
+// Space clicks a glow button as it goes down, and it takes Space and the
+// mouse as every button does (the walk in ButtonHoldWalk.h).
+bool DrawnPressed(TWinControl* Button) {
+  return static_cast<TOxCustomGlowButton*>(Button)->DrawState() == TGlowButtonDrawState::dsPressed;
+}
+
+const TButtonHoldRow GlowButtonHoldRow{"a glow button", MakeHeldButton<TOxGlowButton>, DrawnPressed,
+                                       TSpaceClicks::GoingDown};
+
+TEST(OxGlowButtonHold, SpaceAndTheMouseHoldItAsEveryButton) { WalkButtonHolds({GlowButtonHoldRow}); }
+
+TEST(OxGlowButtonHoldOnScreen, SpaceHeldOrPressedUnderTheMouseClicksItOnce) {
+  WalkButtonHoldsOnScreen({GlowButtonHoldRow});
 }
 
 }  // namespace

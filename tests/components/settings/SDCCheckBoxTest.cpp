@@ -14,6 +14,7 @@
 #include "components/settings/SDCRadioButton.h"
 #include "components/settings/SDCTaskDialogControls.h"
 #include "framework/controls/StdEdits.h"
+#include "support/ButtonHoldWalk.h"
 #include "support/StreamedText.h"
 
 using namespace testing_support;
@@ -309,4 +310,23 @@ TEST(SDCButtonControls, AHandlerMayFreeItsControlWhateverChangesIt) {
     }
     EXPECT_TRUE(freed) << c.Name;
   }
+}
+
+namespace {
+
+bool HeldByTheMouse(TWinControl* Control) { return static_cast<TSDCButtonControl*>(Control)->StateDown(); }
+
+// A check box changes as Space goes down and shows pressed only while the
+// mouse holds it; otherwise it takes Space and the mouse as every button does
+// (the walk in ButtonHoldWalk.h). A radio button is checked as it takes the
+// focus, before any key reaches it, and no later press changes it or clicks.
+const TButtonHoldRow CheckBoxHoldRow{"a check box", MakeHeldButton<TSDCCheckBox>, HeldByTheMouse,
+                                     TSpaceClicks::GoingDown, false};
+
+}  // namespace
+
+TEST(SDCCheckBoxHold, SpaceAndTheMouseHoldItAsEveryButton) { WalkButtonHolds({CheckBoxHoldRow}); }
+
+TEST(SDCCheckBoxHoldOnScreen, SpaceHeldOrPressedUnderTheMouseChangesItOnce) {
+  WalkButtonHoldsOnScreen({CheckBoxHoldRow});
 }
