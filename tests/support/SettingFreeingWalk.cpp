@@ -43,22 +43,6 @@ void ChangeSetting(TControl* Control, const TSettingPath& Path, const std::funct
   for (std::size_t i = 0; i + 1 < Path.size(); ++i) object = Path[i]->GetObject(object);
   const TPropInfo* info = Path.back();
   switch (info->Kind()) {
-    case TTypeKind::tkEnumeration: {
-      const auto count = static_cast<std::int64_t>(info->EnumNames().size());
-      const std::int64_t value = (info->GetOrd(object) + 1) % count;
-      Arm();
-      return info->SetOrd(object, value);
-    }
-    case TTypeKind::tkInteger: {
-      const std::int64_t value = info->GetOrd(object) + 3;
-      Arm();
-      return info->SetOrd(object, value);
-    }
-    case TTypeKind::tkSet: {
-      const std::int64_t value = info->GetOrd(object) ^ 1;
-      Arm();
-      return info->SetOrd(object, value);
-    }
     case TTypeKind::tkFloat: {
       const double value = info->GetFloat(object) + 0.5;
       Arm();
@@ -71,6 +55,15 @@ void ChangeSetting(TControl* Control, const TSettingPath& Path, const std::funct
     }
     case TTypeKind::tkClass:
       return;
+    default: {
+      const std::int64_t ordinal = info->GetOrd(object);
+      const auto count = static_cast<std::int64_t>(info->EnumNames().size());
+      const std::int64_t value = info->Kind() == TTypeKind::tkEnumeration ? (ordinal + 1) % count
+                                 : info->Kind() == TTypeKind::tkSet       ? ordinal ^ 1
+                                                                          : ordinal + 3;
+      Arm();
+      return info->SetOrd(object, value);
+    }
   }
 }
 
