@@ -4,6 +4,7 @@
 
 #include "framework/controls/Controls.h"
 #include "framework/controls/ControlsLayer.h"
+#include "framework/core/LiveSteps.h"
 
 enum class TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 // The edge drawn around the window outside the bevels (bkNone: none).
@@ -60,20 +61,21 @@ private:
   int BevelsWidth() const;
   // The width of the window frame on Edge.
   int FrameWidth(TBevelEdge Edge) const;
+  // The children's new places reach their OnResize, which may free the
+  // panel or any holder.
   template <class T>
   void SetLayoutValue(T& Field, T Value) {
     if (Field == Value) return;
     Field = Value;
-    Realign();
-    Invalidate();
+    StepsWhileAlive(this, {[this] { Realign(); }, [this] { Invalidate(); }});
   }
+  // The new frame reaches window procedures and the children's OnResize,
+  // which may free the panel or any holder.
   template <class T>
   void SetFrameValue(T& Field, T Value) {
     if (Field == Value) return;
     Field = Value;
-    UpdateNonClientMargins();
-    Realign();
-    Invalidate();
+    StepsWhileAlive(this, {[this] { UpdateNonClientMargins(); }, [this] { Realign(); }, [this] { Invalidate(); }});
   }
 
   TBevelCut FBevelOuter = TBevelCut::bvRaised;

@@ -10,6 +10,7 @@
 #include "framework/controls/internal/WindowHost.h"
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/TypInfo.h"
 #include "framework/controls/ControlProperties.h"
@@ -234,11 +235,12 @@ void TCustomForm::UpdateHostGeometry() {
   else widget->setFixedSize(std::max(FWidth, 0), std::max(FHeight, 0));
 }
 
+// The new window kind reaches window procedures (activation) that may free
+// the form.
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
   if (FBorderStyle == Value) return;
   FBorderStyle = Value;
-  ApplyWindowKind();
-  UpdateHostGeometry();
+  StepsWhileAlive(this, {[this] { ApplyWindowKind(); }, [this] { UpdateHostGeometry(); }});
 }
 
 void TCustomForm::SetBorderIcons(TBorderIcons Value) {
@@ -384,8 +386,12 @@ void TCustomForm::PlaceOnFirstShow() {
   SetBounds(at.X, at.Y, FWidth, FHeight);
 }
 
+// Hiding moves the focus away, whose messages reach window procedures that
+// may free the form.
 void TCustomForm::CMShowingChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
   TWinControl::CMShowingChanged(Message);
+  if (!alive) return;
   if (Showing()) DoShow();
   else DoHide();
 }

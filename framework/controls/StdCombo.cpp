@@ -765,10 +765,12 @@ String TCustomComboBox::SelText() const {
 void TCustomComboBox::SelectAll() { Perform(CB_SETEDITSEL, 0, MakeLParam(0, -1)); }
 
 // Entering an editable combo box by the keyboard selects its text, so that
-// typing replaces it.
+// typing replaces it. Selecting sends the window a message, whose procedure
+// may free this control or any holder.
 void TCustomComboBox::CMEnter(TMessage& Message) {
+  const TLiveGuard alive(this);
   if (IsEditable() && !FControlState.Contains(TControlStateFlag::csLButtonDown)) SelectAll();
-  TWinControl::CMEnter(Message);
+  if (alive) TWinControl::CMEnter(Message);
 }
 
 int TCustomComboBox::FindString(const String& Text, int Start) const {
