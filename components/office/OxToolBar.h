@@ -599,7 +599,7 @@ private:
   void ReleaseMenuBarState();
   TOxPopupMenu* BorrowSubItems(TMenuItem* Item);
   void ReturnBorrowedItems();
-  TPoint MenuDropPoint(TControl* Button, TPopupMenu* Popup);
+  TMenuAnchor MenuAnchor(TControl* Button, TPopupMenu* Popup);
   void HighlightButton(TOxCustomToolBarControl* Button);
   void ClearHighlight();
   void HighlightIndex(int Index);

@@ -45,14 +45,6 @@ int CountAllItems(const TMenuItem* Item) {
   return count;
 }
 
-// The size of the window the popup's items open in: its frame, the shown
-// items as they measure themselves, side by side in the columns their
-// breaks start.
-TSize DroppedMenuSize(TPopupMenu* Popup) {
-  const TMenuWindow window(Popup->Items(), nullptr);
-  return {window.Width(), window.Height()};
-}
-
 bool DropsMenu(const TOxCustomToolBarButton* Button) {
   return Button->DropDownMenu() || (Button->MenuItem() && Button->MenuItem()->Count() > 0);
 }
@@ -378,30 +370,23 @@ void TOxCustomToolBar::ReturnBorrowedItems() {
   FBorrowedItem = nullptr;
 }
 
-// The menu opens beside its button and leaves it free: its own window's
-// size says how far (an Office item draws taller than a plain menu line).
-// The items' measure handlers may free the bar or the button: the bar and
-// the button are asked before the menu is measured.
-TPoint TOxCustomToolBar::MenuDropPoint(TControl* Button, TPopupMenu* Popup) {
-  // A button overflowed and parked out of sight (its menu opened from the
-  // keyboard) drops its menu where the user sees the overflow.
-  if (const std::optional<TPoint> parked = ParkedDropPoint(Button)) return *parked;
+// The menu opens beside its button and never over it: the placement gets
+// the button itself, so it opens on the other side where the work area has
+// no room on this one, and is cut to the roomier side where neither has
+// room for all of it.
+TMenuAnchor TOxCustomToolBar::MenuAnchor(TControl* Button, TPopupMenu* Popup) {
+  const bool mirrored = Popup->IsRightToLeft();
+  const TPoint topLeft = Button->ClientToScreen({0, 0});
+  const TPoint bottomRight = Button->ClientToScreen({Button->ClientWidth(), Button->ClientHeight()});
+  const TMenuSpan besideDown{topLeft.Y + 1, topLeft.Y + 1, false, false, true};
   switch (FDockAlign) {
-    case TDockAlign::daLeft: return Button->ClientToScreen({Button->ClientWidth(), 1});
-    case TDockAlign::daRight: {
-      TPoint at = Button->ClientToScreen({0, 1});
-      at.X -= DroppedMenuSize(Popup).cx;
-      return at;
-    }
+    case TDockAlign::daLeft: return {{topLeft.X, bottomRight.X, false, false, true}, besideDown};
+    case TDockAlign::daRight: return {{topLeft.X, bottomRight.X, true, false, true}, besideDown};
     default: {
-      // A right-to-left menu extends to the left of the point: it hangs
-      // from the button's right edge.
-      TPoint at = Button->ClientToScreen({Popup->IsRightToLeft() ? Button->Width() : 0, Button->ClientHeight()});
-      const int buttonHeight = Button->Height();
-      const int menuHeight = DroppedMenuSize(Popup).cy;
-      if (Screen->MonitorFromPoint(at).BoundsRect.Bottom < menuHeight + at.Y + 10)
-        at.Y -= menuHeight + buttonHeight + 4;
-      return at;
+      // A right-to-left menu hangs from the button's right edge, the strip
+      // the menu hides on its right past that edge.
+      const int edge = mirrored ? bottomRight.X + OxPopupStrip : topLeft.X;
+      return {{edge, edge, mirrored, false, false}, {topLeft.Y, bottomRight.Y, false, false, true, true}};
     }
   }
 }
@@ -456,7 +441,8 @@ bool TOxCustomToolBar::ShowButtonMenu(TOxCustomToolBarControl* Control) {
     // The styler sets the items' size, which places the menu.
     if (TCustomOxMenuStyler* styler = FCurrentStyler->ActiveMenuStyler()) popup->SetMenuStyler(styler);
     const TLiveGuard popupAlive(popup);
-    const TPoint at = MenuDropPoint(button, popup);
+    const std::optional<TPoint> parked = ParkedDropPoint(button);
+    const TMenuAnchor from = MenuAnchor(button, popup);
     if (!alive || !buttonAlive || !popupAlive) return true;
     FDropping = true;
     FDroppingButton = button;
@@ -465,7 +451,12 @@ bool TOxCustomToolBar::ShowButtonMenu(TOxCustomToolBarControl* Control) {
       FDropping = false;
       FDroppingButton = nullptr;
     });
-    if (hooked || (popup->Items()->Count() > 0 && !FMenu)) popup->Popup(at.X, at.Y);
+    // A button overflowed and parked out of sight (its menu opened from the
+    // keyboard) drops its menu where the user sees the overflow.
+    if (hooked || (popup->Items()->Count() > 0 && !FMenu)) {
+      if (parked) popup->Popup(parked->X, parked->Y);
+      else popup->PopupFrom(from);
+    }
   }
   if (!alive || !buttonAlive) return true;
   FDroppedButton = button;

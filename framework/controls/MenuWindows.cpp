@@ -415,6 +415,17 @@ int Shifted(int At, int Offset, int Size, int WorkFrom, int WorkTo) {
   return to;
 }
 
+int MenuSpanSize(const TMenuSpan& Span, int Size, int WorkFrom, int WorkTo) {
+  Size = std::min(Size, WorkTo - WorkFrom);
+  if (!Span.Clear) return Size;
+  const int roomAfter = WorkTo - Span.After;
+  const int roomBefore = Span.Before - WorkFrom;
+  const int roomWanted = Span.Backwards ? roomBefore : roomAfter;
+  const int roomOther = Span.Backwards ? roomAfter : roomBefore;
+  if (Size <= roomWanted || (Span.Flips && Size <= roomOther)) return Size;
+  return std::max({roomAfter, roomBefore, 0});
+}
+
 // A side has room when the work area goes on far enough the way the window
 // extends from what it opens from (which may itself lie outside the work
 // area, as a tray icon's point does).
@@ -485,6 +496,11 @@ TMenuTrackResult TrackMenu(TMenuItem* Parent, const TMenuAnchor& Anchor, bool In
 
 TMenuItem* TrackPopupMenu(TPopupMenu* Menu, TPoint ScreenPos, TPopupAlignment Alignment) {
   const TMenuTrackResult result = TrackMenu(Menu->Items(), ScreenPos, Alignment);
+  return result.Exit == TMenuExit::meChosen ? result.Item : nullptr;
+}
+
+TMenuItem* TrackPopupMenu(TPopupMenu* Menu, const TMenuAnchor& Anchor) {
+  const TMenuTrackResult result = TrackMenu(Menu->Items(), Anchor);
   return result.Exit == TMenuExit::meChosen ? result.Item : nullptr;
 }
 
@@ -601,7 +617,7 @@ bool TMenuWindow::IsRightToLeft() const { return FMenu && FMenu->IsRightToLeft()
 // the same placement, so it never takes the window off the work area.
 void TMenuWindow::PlaceAt(const TMenuAnchor& Anchor) {
   const TRect work = WorkAreaAt({Anchor.X.After, Anchor.Y.After});
-  const int height = std::min(FItemsHeight, work.Height());
+  const int height = MenuSpanSize(Anchor.Y, FItemsHeight, work.Top, work.Bottom);
   FScroll = 0;
   const auto place = [&](const TPoint& Offset) {
     SetBounds(PlaceMenuSpan(Anchor.X, Width(), work.Left, work.Right, Offset.X),
@@ -975,7 +991,8 @@ void TMenuBar::DropDown(int Index, bool SelectFirst) {
     const TPoint bottomRight = ClientToScreen(r.BottomRight());
     const int edge = mirrored ? bottomRight.X : topLeft.X;
     const TMenuTrackResult result = TrackMenu(
-        item, {{edge, edge, mirrored, false, false}, {topLeft.Y, bottomRight.Y, false, false, true}}, true, SelectFirst);
+        item, {{edge, edge, mirrored, false, false}, {topLeft.Y, bottomRight.Y, false, false, true, true}}, true,
+        SelectFirst);
     if (!alive) return;
     FDropped = -1;
     Invalidate();

@@ -50,13 +50,17 @@ public:
 // starts at After and goes on, or (Backwards) ends at Before, or (Centred)
 // is centred on After. Where the work area has no room for it there, a
 // window that Flips opens on the other side when that side has room; else it
-// is pushed into the work area, its start (left or top) kept on it.
+// is pushed into the work area, its start (left or top) kept on it. A
+// window that Flips and keeps Before..After Clear (the bar item or button it
+// drops from) is never pushed over it: with room on neither side it opens on
+// the roomier one, cut to that room.
 struct TMenuSpan {
   int Before = 0;
   int After = 0;
   bool Backwards = false;
   bool Centred = false;
   bool Flips = false;
+  bool Clear = false;
 };
 
 // What a menu window opens from: a point (a popup menu), a menu-bar item
@@ -72,9 +76,13 @@ struct TMenuAnchor {
 // room below, and on the other side of the point where there is no room on
 // the aligned side.
 TMenuAnchor MenuAnchorAt(TPoint ScreenPos, TPopupAlignment Alignment);
-// Where a window of Size goes along one axis of the work area From..To,
-// moved by Offset (a decorated window's own shift) without taking an edge
-// that the work area holds off it.
+// How much of Size a window may take along one axis of the work area
+// From..To: no more than the work area, and along a Clear span no more than
+// the room on the side it opens on.
+int MenuSpanSize(const TMenuSpan& Span, int Size, int WorkFrom, int WorkTo);
+// Where a window of Size (as MenuSpanSize cut it) goes along one axis of the
+// work area From..To, moved by Offset (a decorated window's own shift)
+// without taking an edge that the work area holds off it.
 int PlaceMenuSpan(const TMenuSpan& Span, int Size, int WorkFrom, int WorkTo, int Offset = 0);
 
 // The height of the strips that hold a scrolling menu window's arrows.
@@ -119,6 +127,7 @@ TMenuTrackResult TrackMenu(TMenuItem* Parent, const TMenuAnchor& Anchor, bool In
                            bool SelectFirst = false);
 // TrackMenu for a popup menu's items; answers the chosen item, else null.
 TMenuItem* TrackPopupMenu(TPopupMenu* Menu, TPoint ScreenPos, TPopupAlignment Alignment);
+TMenuItem* TrackPopupMenu(TPopupMenu* Menu, const TMenuAnchor& Anchor);
 // Closes the open menu at every level, as when cancelled.
 void EndMenu();
 // The menu of the running loop, else null.

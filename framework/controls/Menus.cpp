@@ -554,13 +554,23 @@ void TPopupMenu::DoPopup(TObject* Sender) {
   Fire(OnPopup, Sender);
 }
 
-void TPopupMenu::Popup(int X, int Y) {
-  FPopupPoint = {X, Y};
+bool TPopupMenu::ReadyToPopup() {
   Items()->InitiateActions();
   const TLiveGuard alive(this);
   DoPopup(this);
-  if (!alive) return;
+  return alive.Alive();
+}
+
+void TPopupMenu::Popup(int X, int Y) {
+  FPopupPoint = {X, Y};
+  if (!ReadyToPopup()) return;
   if (TMenuItem* chosen = TrackPopupMenu(this, FPopupPoint, FAlignment)) chosen->Click();
+}
+
+void TPopupMenu::PopupFrom(const TMenuAnchor& Anchor) {
+  FPopupPoint = {Anchor.X.Backwards ? Anchor.X.Before : Anchor.X.After, Anchor.Y.After};
+  if (!ReadyToPopup()) return;
+  if (TMenuItem* chosen = TrackPopupMenu(this, Anchor)) chosen->Click();
 }
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 
 class TMenu;
 class TMenuItem;
+struct TMenuAnchor;
 
 enum class TMenuBreak { mbNone, mbBreak, mbBarBreak };
 enum class TMenuItemAutoFlag { maAutomatic, maManual, maParent };
@@ -323,6 +324,9 @@ public:
   // chosen item's Click has run by then. A menu without shown items does
   // not open.
   virtual void Popup(int X, int Y);
+  // The same against Anchor (the button the menu drops from, say) in place
+  // of a point: the menu is never pushed over what Anchor keeps clear.
+  void PopupFrom(const TMenuAnchor& Anchor);
 
   TNotifyEvent OnPopup;
 
@@ -331,6 +335,9 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+  // Readies the items and fires OnPopup; false when that freed the menu.
+  bool ReadyToPopup();
+
   TPopupAlignment FAlignment = TPopupAlignment::paLeft;
   bool FAutoPopup = true;
   TTrackButton FTrackButton = TTrackButton::tbRightButton;

@@ -306,6 +306,31 @@ void TXServer::DestroyWindow(unsigned long Window) {
   XSync(X(FDisplay), False);
 }
 
+unsigned long TXServer::MakeBottomPanel(int Height) {
+  if (!FDisplay) return 0;
+  Display* x = X(FDisplay);
+  const int width = DisplayWidth(x, DefaultScreen(x));
+  const int top = DisplayHeight(x, DefaultScreen(x)) - Height;
+  const Window panel = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, top, width, Height, 0, 0, 0x3a6ea5);
+  const auto setLongs = [&](const char* Property, Atom Type, std::vector<long> Values) {
+    XChangeProperty(x, panel, XInternAtom(x, Property, False), Type, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(Values.data()), static_cast<int>(Values.size()));
+  };
+  setLongs("_NET_WM_WINDOW_TYPE", XA_ATOM, {static_cast<long>(XInternAtom(x, "_NET_WM_WINDOW_TYPE_DOCK", False))});
+  setLongs("_NET_WM_STRUT", XA_CARDINAL, {0, 0, 0, Height});
+  setLongs("_NET_WM_STRUT_PARTIAL", XA_CARDINAL, {0, 0, 0, Height, 0, 0, 0, 0, 0, 0, 0, width - 1});
+  XSizeHints place{};
+  place.flags = USPosition | USSize;
+  place.x = 0;
+  place.y = top;
+  place.width = width;
+  place.height = Height;
+  XSetWMNormalHints(x, panel, &place);
+  XMapRaised(x, panel);
+  XSync(x, False);
+  return panel;
+}
+
 void TXServer::TellPlace(unsigned long Window, const TRect& Bounds) {
   if (!FDisplay) return;
   XEvent notice{};

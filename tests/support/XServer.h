@@ -110,6 +110,10 @@ public:
   unsigned long MakeWindow(unsigned long Parent, const TRect& Bounds);
   void MapWindow(unsigned long Window);
   void DestroyWindow(unsigned long Window);
+  // A panel of the desktop along the screen's bottom edge, Height pixels
+  // tall, shown: the window manager keeps the windows out of its strip and
+  // the work area it announces ends above it, until the panel is destroyed.
+  unsigned long MakeBottomPanel(int Height);
   // Tells the window where it stands, as a window manager does after moving
   // its frame (a ConfigureNotify sent to it), true or not: a manager's word
   // can be stale. The window itself stays where it is.

@@ -625,16 +625,44 @@ TEST_F(OxToolBarRightToLeftMenuOnScreen, LeftLeadsOnAndRightLeadsBack) {
 }
 
 
-// A bar docked on the form's bottom edge near the screen's bottom opens its
-// menus above the buttons, a bar docked on its right edge on the left of
-// them; either way the menu's window, as the screen shows it, leaves the
-// button free, however many items the menu has.
+// A bar docked on the form's bottom edge near the bottom of the work area
+// opens its menus above the buttons, a bar docked on its right edge on the
+// left of them, also near the screen's right edge; either way the menu's
+// window, as the screen shows it, leaves the button free, however many
+// items the menu has (one taller than the room above is cut to it and
+// scrolls), and where a desktop panel takes the bottom of the screen, the
+// work area's bottom counts, not the screen's.
 struct TDockedMenuCase {
   const char* Name;
   TDockAlign Dock;
   int Items;  // in File's menu
+  bool NearRightEdge = false;  // the form's right edge a few pixels from the work area's
+  int Panel = 0;  // the height of a desktop panel along the screen's bottom
 };
 void PrintTo(const TDockedMenuCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+// A desktop panel shown for the test's time; the program has heard of the
+// work area without it again when it goes.
+class TBottomPanel {
+public:
+  TBottomPanel(TXDriver& User, int Height) : FUser(User), FId(Height > 0 ? User.MakeBottomPanel(Height) : 0) {
+    if (FId) {
+      EXPECT_TRUE(WaitForWorkAreaBottom(User.ScreenRect().Bottom - Height)) << "the panel takes the bottom";
+    }
+  }
+  ~TBottomPanel() {
+    if (!FId) return;
+    FUser.DestroyWindow(FId);
+    EXPECT_TRUE(WaitForWorkAreaBottom(FUser.ScreenRect().Bottom)) << "the work area is whole again";
+  }
+
+private:
+  bool WaitForWorkAreaBottom(int Bottom) {
+    return FUser.WaitForGui([Bottom] { return Screen->MonitorFromPoint({0, 0}).WorkareaRect.Bottom == Bottom; });
+  }
+  TXDriver& FUser;
+  unsigned long FId;
+};
 
 struct OxToolBarDockedMenuOnScreen : OxToolBarMenuBarAsUserOnScreen, testing::WithParamInterface<TDockedMenuCase> {
   // The menu's window and the button, in the server's pixels.
@@ -643,15 +671,15 @@ struct OxToolBarDockedMenuOnScreen : OxToolBarMenuBarAsUserOnScreen, testing::Wi
     TRect Button;
   };
 
-  void Dock(const TRect& Screen) {
+  void Dock(const TRect& Work) {
     const TDockedMenuCase& c = GetParam();
     auto* panel = new TOxDockPanel(form.get());
     panel->SetAlign(c.Dock);
     panel->SetParent(form.get());
     static_cast<TControl*>(toolBar)->SetParent(panel);
     for (int i = file->Count(); i < c.Items; ++i) AddItem(file, "Item " + IntToStr(i + 1));
-    if (c.Dock == TDockAlign::daBottom) form->SetBounds(100, Screen.Bottom - 160, 400, 150);
-    else form->SetBounds(100, 100, 400, 300);
+    if (c.Dock == TDockAlign::daBottom) form->SetBounds(100, Work.Bottom - 160, 400, 150);
+    else form->SetBounds(c.NearRightEdge ? Work.Right - 402 : 100, 100, 400, 300);
   }
   TShown DropFilesMenu(TXDriver& User) {
     TShown shown;
@@ -673,16 +701,25 @@ struct OxToolBarDockedMenuOnScreen : OxToolBarMenuBarAsUserOnScreen, testing::Wi
 
 TEST_P(OxToolBarDockedMenuOnScreen, TheMenuLeavesItsButtonFree) {
   TXDriver::Run([&](TXDriver& User) {
-    User.Gui([&] { Dock(User.ScreenRect()); });
+    const TBottomPanel panel(User, GetParam().Panel);
+    TRect work;
+    User.Gui([&] { work = Screen->MonitorFromPoint({0, 0}).WorkareaRect; });
+    User.Gui([&] { Dock(work); });
     ASSERT_TRUE(User.ShowActive(form.get()));
     const TShown shown = DropFilesMenu(User);
     ASSERT_FALSE(shown.Menu.IsEmpty()) << "the menu's window is on the screen";
+    const TRect& m = shown.Menu;
+    const TRect& b = shown.Button;
+    EXPECT_FALSE(m.Left < b.Right && b.Left < m.Right && m.Top < b.Bottom && b.Top < m.Bottom)
+        << "the menu (" << m.Left << "," << m.Top << ")-(" << m.Right << "," << m.Bottom << ") covers the button ("
+        << b.Left << "," << b.Top << ")-(" << b.Right << "," << b.Bottom << ")";
     if (GetParam().Dock == TDockAlign::daBottom) {
-      EXPECT_LE(shown.Menu.Bottom, shown.Button.Top) << "it ends above the button";
-      EXPECT_LT(shown.Button.Top - shown.Menu.Bottom, 10) << "just above it";
+      EXPECT_LE(m.Bottom, b.Top) << "it ends above the button";
+      EXPECT_LT(b.Top - m.Bottom, 10) << "just above it";
+      EXPECT_GE(m.Top, work.Top) << "inside the work area";
     } else {
-      EXPECT_LE(shown.Menu.Right, shown.Button.Left) << "it ends on the button's left";
-      EXPECT_LT(shown.Button.Left - shown.Menu.Right, 10) << "just beside it";
+      EXPECT_LE(m.Right, b.Left) << "it ends on the button's left";
+      EXPECT_LT(b.Left - m.Right, 10) << "just beside it";
     }
   });
   EXPECT_EQ(file->Count(), GetParam().Items) << "the items went home";
@@ -691,7 +728,10 @@ TEST_P(OxToolBarDockedMenuOnScreen, TheMenuLeavesItsButtonFree) {
 INSTANTIATE_TEST_SUITE_P(Table, OxToolBarDockedMenuOnScreen,
                          testing::Values(TDockedMenuCase{"SixItemsBottom", TDockAlign::daBottom, 6},
                                          TDockedMenuCase{"FifteenItemsBottom", TDockAlign::daBottom, 15},
-                                         TDockedMenuCase{"SixItemsRight", TDockAlign::daRight, 6}),
+                                         TDockedMenuCase{"TallerThanTheRoomAboveBottom", TDockAlign::daBottom, 80},
+                                         TDockedMenuCase{"SixItemsBottomAboveAPanel", TDockAlign::daBottom, 6, false, 200},
+                                         TDockedMenuCase{"SixItemsRight", TDockAlign::daRight, 6},
+                                         TDockedMenuCase{"SixItemsRightNearTheScreensEdge", TDockAlign::daRight, 6, true}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // A top-level item's command may take the menu off the bar or put another

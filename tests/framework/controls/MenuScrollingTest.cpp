@@ -148,6 +148,30 @@ struct MenuScrollingOnScreen : ::testing::Test {
   }
 };
 
+// The bar item it opens from stays free: the window, as the server shows
+// it, ends above the item, cut to the room there.
+TEST_F(MenuScrollingOnScreen, TheWindowLeavesItsBarItemFree) {
+  TXDriver::Run([&](TXDriver& User) {
+    TMenuWindow* window = Open(User);
+    ASSERT_NE(window, nullptr);
+    unsigned long id = 0;
+    TMenuBar* bar = nullptr;
+    TRect item;
+    User.Gui([&] {
+      id = User.WindowOf(window);
+      bar = Bar();
+      item = bar->ItemRect(0);
+    });
+    TRect shown;
+    for (const TXWindow& w : User.ShownWindows())
+      if (w.Id == id) shown = w.Bounds;
+    ASSERT_FALSE(shown.IsEmpty());
+    const TPoint itemTop = User.ScreenPoint(bar, item.TopLeft());
+    EXPECT_EQ(shown.Bottom, itemTop.Y) << "it ends on the item's top";
+    EXPECT_GE(shown.Top, User.ScreenRect().Top);
+  });
+}
+
 // The window lies on the screen; with the pointer resting on its bottom
 // arrow, or the wheel turned towards the user, the items scroll up until
 // the last one shows, and a click on it chooses it.

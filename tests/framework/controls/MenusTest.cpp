@@ -593,7 +593,8 @@ TRect ScreenRectOf(const TMenuWindow* Window) {
 // A bar menu hangs under its item, pushed sideways just as far as the screen
 // needs, and stands on the item's top where there is no room below; a
 // sub-menu that had to open on the other side of its parent keeps to that
-// side; a menu taller than the screen keeps its top on it.
+// side; a menu taller than the room on either side of its item hangs under
+// it, cut to the room there, and leaves the item free.
 TEST(MenuPlacement, MenuWindowsKeepToTheScreenWithoutCoveringWhatTheyOpenFrom) {
   const TRect work = Screen->WorkAreaRect();
   const auto under = [](const TRect& Item, const TRect& Menu) { EXPECT_EQ(Menu.Top, Item.Bottom) << "under its item"; };
@@ -655,12 +656,14 @@ TEST(MenuPlacement, MenuWindowsKeepToTheScreenWithoutCoveringWhatTheyOpenFrom) {
        }},
       {"taller than the screen", false, TAt::Middle, TAt::Middle, 'T', 1,
        [&](const TRect& Work, const TRect& Item, const std::vector<TRect>& W) {
-         EXPECT_EQ(W[0].Top, Work.Top);
+         under(Item, W[0]);
+         EXPECT_EQ(W[0].Bottom, Work.Bottom) << "cut to the room below";
          EXPECT_EQ(W[0].Left, Item.Left);
        }},
       {"taller than the screen", true, TAt::Middle, TAt::Middle, 'T', 1,
        [&](const TRect& Work, const TRect& Item, const std::vector<TRect>& W) {
-         EXPECT_EQ(W[0].Top, Work.Top);
+         under(Item, W[0]);
+         EXPECT_EQ(W[0].Bottom, Work.Bottom) << "cut to the room below";
          EXPECT_EQ(W[0].Right, Item.Right);
        }},
   };
