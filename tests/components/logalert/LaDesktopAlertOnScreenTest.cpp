@@ -402,29 +402,35 @@ TEST(DesktopAlertOnScreen, AWindowProcedureMayFreeAnyHolderAsTheUserClosesTheAle
       for (const char* holder : {"the part", "the window", "the alert", "the form"}) {
         if (std::string(holder) == "the part" && std::string(partName) == "the window") continue;
         SCOPED_TRACE(std::string(partName) + "'s first message " + std::to_string(kind) + ", freeing " + holder);
-        TClosingScene S;
-        const std::string freeing = holder;
-        const TNotifyEvent free = [&S, freeing, part](TObject*) {
-          if (S.Freed) return;
-          S.Freed = true;
-          if (freeing == "the form") S.Form.reset();
-          else if (freeing == "the alert") delete S.Alert;
-          else if (freeing == "the window") delete S.Alert->AlertWindow();
-          else delete part(S.Alert);
-        };
-        const bool came = ClickClose(
-            S, part,
-            [kind, free](TControl* Hooked) {
-              Hooked->WindowProc = [original = Hooked->WindowProc, kind, free](TMessage& Message) {
-                original(Message);
-                if (Message.Msg != kind) return;
-                const TNotifyEvent freeNow = free;
-                freeNow(nullptr);
-              };
-            },
-            [&S] { return S.Freed; });
+        // Whether the window is active as the press comes (and so whether
+        // the press asks it to activate) is the window manager's: a message
+        // that did not come is waited for on another click.
+        bool came = false;
+        for (int click = 0; click < 3 && !came; ++click) {
+          TClosingScene S;
+          const std::string freeing = holder;
+          const TNotifyEvent free = [&S, freeing, part](TObject*) {
+            if (S.Freed) return;
+            S.Freed = true;
+            if (freeing == "the form") S.Form.reset();
+            else if (freeing == "the alert") delete S.Alert;
+            else if (freeing == "the window") delete S.Alert->AlertWindow();
+            else delete part(S.Alert);
+          };
+          came = ClickClose(
+              S, part,
+              [kind, free](TControl* Hooked) {
+                Hooked->WindowProc = [original = Hooked->WindowProc, kind, free](TMessage& Message) {
+                  original(Message);
+                  if (Message.Msg != kind) return;
+                  const TNotifyEvent freeNow = free;
+                  freeNow(nullptr);
+                };
+              },
+              [&S] { return S.Freed; });
+          GuiTest::ProcessEvents();
+        }
         EXPECT_TRUE(came) << "the message never came";
-        GuiTest::ProcessEvents();
       }
   }
 }
