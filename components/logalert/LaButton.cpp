@@ -5,6 +5,7 @@
 #include "framework/controls/MessageFilter.h"
 #include "framework/controls/SenderBroadcast.h"
 #include "framework/controls/StdCtrls.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/ScopeGuard.h"
 
 TLaCustomGraphicButton::TLaCustomGraphicButton(TComponent* AOwner)
@@ -103,9 +104,14 @@ void TLaCustomGraphicButton::RepaintWithParent() {
   Repaint();
 }
 
+// Each paint reaches the window procedure, where a hook may free the button.
 void TLaCustomGraphicButton::RepaintForHover() {
-  if (FFlat) RepaintWithParent();
-  if (FHotTrack) Repaint();
+  StepsWhileAlive(this, {[this] {
+                           if (FFlat) RepaintWithParent();
+                         },
+                         [this] {
+                           if (FHotTrack) Repaint();
+                         }});
 }
 
 // Each handler below (OnMouseEnter, OnMouseLeave, OnMouseDown, OnMouseMove,
@@ -135,7 +141,9 @@ void TLaCustomGraphicButton::MouseDown(TMouseButton Button, TShiftState Shift, i
   if (!alive) return;
   if (IsInsideButton(X, Y)) {
     FState = {TLaButtonStateFlag::bsMouseInside, TLaButtonStateFlag::bsMouseDown};
+    // The paint reaches the window procedure, where a hook may free the button.
     RepaintWithParent();
+    if (!alive) return;
   }
   SetMouseCapture(true);
   const TPoint corner = ClientToScreen({0, Height()});
@@ -154,9 +162,10 @@ void TLaCustomGraphicButton::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TLaCustomGraphicButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (MouseCapture()) SetMouseCapture(false);
-  if (!Enabled()) return;
   const TLiveGuard alive(this);
+  // Letting the capture go reaches the window procedure (WM_CAPTURECHANGED).
+  if (MouseCapture()) SetMouseCapture(false);
+  if (!alive || !Enabled()) return;
   TLaExGraphicControl::MouseUp(Button, Shift, X, Y);
   if (!alive) return;
   FState.Exclude(TLaButtonStateFlag::bsMouseDown);

@@ -621,32 +621,37 @@ void TControl::SetMouseCapture(bool Value) {
   SetCaptureControl(Value ? this : nullptr);
 }
 
+// Taking or letting go of the capture tells the window procedures of the
+// capture's holders (WM_CAPTURECHANGED), and a hook there may free this
+// control: the press or release then ends.
 void TControl::DispatchMouseButton(TMessage& Message, TMouseButton Button, bool Down, bool Double) {
   const TWMMouse mouse = AsMouse(Message);
   TShiftState shift = KeysToShiftState(mouse.Keys);
   if (Double) shift.Include(TShiftStateFlag::ssDouble);
+  const TLiveGuard alive(this);
   if (Down) {
     if (FControlStyle.Contains(TControlStyleFlag::csCaptureMouse)) SetMouseCapture(true);
+    if (!alive) return;
     if (Button == TMouseButton::mbLeft && FDragMode == TDragMode::dmAutomatic && !Double) BeginDrag(false);
+    if (!alive) return;
     if (Button == TMouseButton::mbLeft) {
       FControlState.Include(TControlStateFlag::csLButtonDown);
       // The press of a double click is no new click.
       if (!Double && FControlStyle.Contains(TControlStyleFlag::csClickEvents))
         FControlState.Include(TControlStateFlag::csClicked);
     }
-    const TLiveGuard alive(this);
     DefaultHandler(Message);
     if (alive && Double) DblClick();
     if (alive) MouseDown(Button, shift, mouse.XPos, mouse.YPos);
     return;
   }
   if (FControlStyle.Contains(TControlStyleFlag::csCaptureMouse)) SetMouseCapture(false);
+  if (!alive) return;
   const bool clicked = Button == TMouseButton::mbLeft && FControlState.Contains(TControlStateFlag::csClicked);
   if (Button == TMouseButton::mbLeft) {
     FControlState.Exclude(TControlStateFlag::csLButtonDown);
     FControlState.Exclude(TControlStateFlag::csClicked);
   }
-  const TLiveGuard alive(this);
   DefaultHandler(Message);
   if (alive && clicked && ClientRect().Contains(mouse.Pos())) Click();
   if (alive) MouseUp(Button, shift, mouse.XPos, mouse.YPos);

@@ -1,20 +1,29 @@
 // The window kind a control's creation parameters ask for, in Qt's terms.
 
+#include <vector>
+
 #include "framework/controls/Controls.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/internal/ControlsInternal.h"
 #include "framework/controls/internal/WindowHost.h"
 
 // WM_MOUSEACTIVATE goes to the control pressed and, while unanswered (0),
-// on to its parents; eating answers drop the press.
+// on to its parents; eating answers drop the press. A window procedure
+// there may free the control pressed or any of its holders: the asking
+// stops then, and the press goes nowhere.
 bool EatenByMouseActivate(TControl* Control, Qt::MouseButton Button) {
   const unsigned press = Button == Qt::RightButton ? WM_RBUTTONDOWN : Button == Qt::MiddleButton ? WM_MBUTTONDOWN
                                                                                                  : WM_LBUTTONDOWN;
-  TControl* top = Control;
-  while (top->Parent()) top = top->Parent();
+  std::vector<TControl*> chain;
+  for (TControl* c = Control; c; c = c->Parent()) chain.push_back(c);
+  const auto topWindow = reinterpret_cast<WPARAM>(chain.back()->WindowHost());
   LRESULT answer = 0;
-  for (TControl* c = Control; c && answer == 0; c = c->Parent())
-    answer = c->Perform(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->WindowHost()), MakeLParam(HTCLIENT, press));
+  ForEachLiving(
+      chain,
+      [&](TControl* C) {
+        if (answer == 0) answer = C->Perform(WM_MOUSEACTIVATE, topWindow, MakeLParam(HTCLIENT, press));
+      },
+      Control);
   return answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -321,6 +322,117 @@ TEST(DesktopAlertOnScreen, AClickOnAMovableAlertsBodyStartsNoMove) {
   });
   alert.reset();
   GuiTest::ProcessEvents();
+}
+
+// The user clicks the alert's close button, and a window procedure put in
+// front of the close button's or the window's frees the part, the window,
+// the alert or the form owning the alert at the first message of each kind
+// the part gets during the click (the pointer's coming, the press, the
+// release, the paints, the closing): the click and the close end there, and
+// the program goes on without reading what was freed.
+struct TClosingScene {
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+  TLaDesktopAlert* Alert = new TLaDesktopAlert(Form.get());
+  bool Freed = false;
+
+  TClosingScene() {
+    Alert->StyleOptions()->SetDisplayDuration(0);
+    Alert->SetHeaderText("Settings saved");
+    Alert->SetMessageText("The settings of the mod were saved.");
+  }
+};
+
+using TClosingPart = TControl* (*)(TLaDesktopAlert*);
+
+// Shows the scene's alert, puts Hook in front of Part's window procedure
+// and clicks the close button as the user does; answers whether Done came.
+bool ClickClose(TClosingScene& S, TClosingPart Part, const std::function<void(TControl*)>& Hook,
+                const std::function<bool()>& Done) {
+  bool done = false;
+  TXDriver::Run([&](TXDriver& User) {
+    TLaFormDesktopAlert* window = S.Alert->AlertWindow();
+    TControl* button = nullptr;
+    User.Gui([&] {
+      S.Alert->Execute();
+      button = window->CloseButton();
+    });
+    ASSERT_TRUE(User.WaitUntilShown(window));
+    const TPoint at = User.ScreenPoint(button, {button->Width() / 2, button->Height() / 2});
+    User.Gui([&] { Hook(Part(S.Alert)); });
+    User.Click(at);
+    done = User.WaitForGui(Done, 3000);
+    ProcessFor(100);
+  });
+  return done;
+}
+
+// The kinds of message Part gets as the user closes the alert by its close
+// button, in the order they first come.
+std::vector<unsigned> KindsAsTheUserCloses(TClosingPart Part) {
+  TClosingScene S;
+  auto kinds = std::make_shared<std::vector<unsigned>>();
+  bool closed = false;
+  S.Alert->OnClose = [&](TObject*) { closed = true; };
+  ClickClose(
+      S, Part,
+      [kinds](TControl* Hooked) {
+        Hooked->WindowProc = [original = Hooked->WindowProc, kinds](TMessage& Message) {
+          original(Message);
+          if (std::find(kinds->begin(), kinds->end(), Message.Msg) == kinds->end()) kinds->push_back(Message.Msg);
+        };
+      },
+      [&] { return closed; });
+  S.Alert->OnClose = nullptr;
+  return *kinds;
+}
+
+TEST(DesktopAlertOnScreen, AWindowProcedureMayFreeAnyHolderAsTheUserClosesTheAlert) {
+  const std::pair<const char*, TClosingPart> parts[] = {
+      {"the close button", [](TLaDesktopAlert* a) -> TControl* { return a->AlertWindow()->CloseButton(); }},
+      {"the window", [](TLaDesktopAlert* a) -> TControl* { return a->AlertWindow(); }},
+  };
+  for (const auto& [partName, part] : parts) {
+    // Only the kinds every click brings: the pointer's way is the window
+    // system's.
+    std::vector<unsigned> kinds = KindsAsTheUserCloses(part);
+    const std::vector<unsigned> again = KindsAsTheUserCloses(part);
+    std::erase_if(kinds, [&](unsigned K) { return std::find(again.begin(), again.end(), K) == again.end(); });
+    ASSERT_FALSE(kinds.empty()) << partName;
+    for (const unsigned kind : kinds)
+      for (const char* holder : {"the part", "the window", "the alert", "the form"}) {
+        if (std::string(holder) == "the part" && std::string(partName) == "the window") continue;
+        SCOPED_TRACE(std::string(partName) + "'s first message " + std::to_string(kind) + ", freeing " + holder);
+        // Whether the window is active as the press comes (and so whether
+        // the press asks it to activate) is the window manager's: a message
+        // that did not come is waited for on another click.
+        bool came = false;
+        for (int click = 0; click < 3 && !came; ++click) {
+          TClosingScene S;
+          const std::string freeing = holder;
+          const TNotifyEvent free = [&S, freeing, part](TObject*) {
+            if (S.Freed) return;
+            S.Freed = true;
+            if (freeing == "the form") S.Form.reset();
+            else if (freeing == "the alert") delete S.Alert;
+            else if (freeing == "the window") delete S.Alert->AlertWindow();
+            else delete part(S.Alert);
+          };
+          came = ClickClose(
+              S, part,
+              [kind, free](TControl* Hooked) {
+                Hooked->WindowProc = [original = Hooked->WindowProc, kind, free](TMessage& Message) {
+                  original(Message);
+                  if (Message.Msg != kind) return;
+                  const TNotifyEvent freeNow = free;
+                  freeNow(nullptr);
+                };
+              },
+              [&S] { return S.Freed; });
+          GuiTest::ProcessEvents();
+        }
+        EXPECT_TRUE(came) << "the message never came";
+      }
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "framework/graphics/Bitmaps.h"
 #include "support/CallOutWalk.h"
 #include "support/StreamedText.h"
+#include "support/WindowProcedureWalk.h"
 
 namespace {
 
@@ -1237,16 +1238,12 @@ struct TAlertPartScene : TFreeingForm {
   }
 };
 
-using TAlertPart = std::function<TControl*(TLaDesktopAlert*)>;
+using TAlertOperation = TWindowProcedureOperation<TAlertPartScene>;
+using TAlertPart = TWindowProcedurePart<TAlertPartScene>;
 
-struct TAlertOperation {
-  const char* Name;
-  std::function<void(TAlertPartScene&)> Prepare;
-  std::function<void(TAlertPartScene&)> Act;
-};
-
-std::vector<std::pair<const char*, TAlertPart>> AlertParts() {
-  return {
+std::vector<TAlertPart> AlertParts() {
+  using TPartOf = TControl* (*)(TLaDesktopAlert*);
+  const std::pair<const char*, TPartOf> parts[] = {
       {"the window", [](TLaDesktopAlert* a) -> TControl* { return a->AlertWindow(); }},
       {"the picture", [](TLaDesktopAlert* a) -> TControl* { return a->AlertWindow()->Picture(); }},
       {"the header label", [](TLaDesktopAlert* a) -> TControl* { return a->AlertWindow()->HeaderLabel(); }},
@@ -1257,6 +1254,16 @@ std::vector<std::pair<const char*, TAlertPart>> AlertParts() {
          return a->UserButtonCount() > 0 ? a->UserButtons(0) : nullptr;
        }},
   };
+  std::vector<TAlertPart> result;
+  for (const auto& [name, partOf] : parts)
+    result.push_back({name, [partOf](TAlertPartScene& S) { return partOf(S.Alert); },
+                      [window = std::string(name) == "the window"](TAlertPartScene& S, TControl* Part) {
+                        std::vector<std::pair<std::string, TObject*>> holders = {{"the part", Part}};
+                        if (!window) holders.push_back({"the window", S.Alert->AlertWindow()});
+                        holders.push_back({"the alert", S.Alert});
+                        return holders;
+                      }});
+  return result;
 }
 
 std::vector<TAlertOperation> AlertOperations() {
@@ -1272,6 +1279,16 @@ std::vector<TAlertOperation> AlertOperations() {
        },
        [](TAlertPartScene& S) { S.Alert->StyleOptions()->StartShow(); }},
       {"the close", execute, [](TAlertPartScene& S) { S.Alert->AlertWindow()->Close(); }},
+      // The user presses the close button and lets it go over it.
+      {"a click on the close button", execute,
+       [](TAlertPartScene& S) {
+         TControl* button = S.Alert->AlertWindow()->CloseButton();
+         const TLiveGuard alive(button);
+         const TPoint middle{button->Width() / 2, button->Height() / 2};
+         GuiTest::MouseMove(button, middle);
+         if (alive) GuiTest::MouseDown(button, middle);
+         if (alive) GuiTest::MouseUp(button, middle);
+       }},
       {"a move of the user's",
        [](TAlertPartScene& S) {
          S.Alert->Location()->SetAlwaysResetPosition(false);
@@ -1291,53 +1308,6 @@ std::vector<TAlertOperation> AlertOperations() {
   };
 }
 
-// Hooks Part's window procedure to call Free at its Nth message, counting
-// in Count; the hook calls no capture once it freed.
-void HookNthMessage(TControl* Part, int N, const std::shared_ptr<int>& Count, TNotifyEvent Free) {
-  Part->WindowProc = [original = Part->WindowProc, N, Count, Free](TMessage& Message) {
-    original(Message);
-    if (++*Count != N) return;
-    const TNotifyEvent free = Free;
-    free(nullptr);
-  };
-}
-
-// The messages Part gets during Operation, from a scene of its own.
-int MessagesDuring(const TAlertOperation& Operation, const TAlertPart& Part) {
-  TAlertPartScene S;
-  Operation.Prepare(S);
-  TControl* part = Part(S.Alert);
-  if (!part) return 0;
-  const auto count = std::make_shared<int>(0);
-  HookNthMessage(part, -1, count, nullptr);
-  Operation.Act(S);
-  return *count;
-}
-
-std::vector<TCallOutOn<TAlertPartScene>> AlertPartCallOuts() {
-  std::vector<TCallOutOn<TAlertPartScene>> callOuts;
-  for (const TAlertOperation& operation : AlertOperations())
-    for (const auto& [partName, part] : AlertParts()) {
-      const int messages = MessagesDuring(operation, part);
-      for (int n = 1; n <= messages; ++n)
-        callOuts.push_back(
-            {std::string(partName) + "'s message " + std::to_string(n) + " of " + operation.Name,
-             [operation, part, n, window = std::string(partName) == "the window"](TAlertPartScene& S) {
-               operation.Prepare(S);
-               TControl* hooked = part(S.Alert);
-               std::vector<std::pair<std::string, TObject*>> holders = {{"the part", hooked}};
-               if (!window) holders.push_back({"the window", S.Alert->AlertWindow()});
-               holders.push_back({"the alert", S.Alert});
-               return TCallOutSetUp{holders,
-                                    [hooked, n](TNotifyEvent Free) {
-                                      HookNthMessage(hooked, n, std::make_shared<int>(0), std::move(Free));
-                                    },
-                                    [&S, operation] { operation.Act(S); }};
-             }});
-    }
-  return callOuts;
-}
-
 TEST_F(LaDesktopAlert, APartsWindowProcedureMayFreeItAnyHolderOrTheFormAtAnyMessage) {
-  WalkCallOuts(AlertPartCallOuts());
+  WalkCallOuts(WindowProcedureCallOuts(AlertOperations(), AlertParts()));
 }
