@@ -550,7 +550,7 @@ bool TOxDockPanel::PlaceStoredToolBar(const TLayoutSection& Layout, TOxCustomToo
   // nothing or less would hide the toolbar for good (it is stored again as
   // it is): the toolbar keeps its own.
   const auto within = [&](const char* Key, int Current, int Screen) {
-    return std::clamp(Layout.ReadInteger(name + Key, Current), 0, Screen);
+    return Layout.ReadIntegerWithin(name + Key, Current, 0, Screen);
   };
   const auto sized = [&](const char* Key, int Current, int Screen) {
     const int stored = within(Key, Current, Screen);
