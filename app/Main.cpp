@@ -88,10 +88,12 @@ void TFrmMain::BuildToolBars() {
   ToolBarMenu->SetCaption("Main Menu");
   ToolBarMenu->SetFullSize(true);
   ToolBarMenu->SetAllowFloating(true);
+  ToolBarMenu->SetAutoDockOnClose(true);
 
   ToolBarMain = NewControl<TOxToolBar>(DockPnlTop, "ToolBarMain", Bounds(0, 26, 260, 26));
   ToolBarMain->SetCaption("Main ToolBar");
   ToolBarMain->SetTag(0);
+  ToolBarMain->SetAutoDockOnClose(true);
   ToolBarMain->OnOptionClick = [this](TObject* Sender, TPoint Client, TPoint Screen) {
     ToolBarMainOptionClick(Sender, Client, Screen);
   };
@@ -120,6 +122,7 @@ void TFrmMain::BuildToolBars() {
   ToolBarRF = NewControl<TOxToolBar>(DockPnlTop, "ToolBarRF", Bounds(262, 26, 436, 26));
   ToolBarRF->SetCaption("rFactor ToolBar");
   ToolBarRF->SetTag(1);
+  ToolBarRF->SetAutoDockOnClose(true);
   ToolBarRF->OnOptionClick = [this](TObject* Sender, TPoint Client, TPoint Screen) {
     ToolBarRFOptionClick(Sender, Client, Screen);
   };

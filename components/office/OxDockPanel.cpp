@@ -268,7 +268,17 @@ TRowCollectionItem* TOxDockPanel::RowForPlace(TOxCustomToolBar* ToolBar, int Acr
     if (Across >= (vertical ? rect.Right : rect.Bottom)) continue;
     if (row == current) return current;
     if (!row->CanAddToolBar(ToolBar)) {
-      ++index;
+      // The place lies in a row that takes no other toolbar (a full-size
+      // menu bar's): the toolbar gets a new row just after it, or joins the
+      // one another toolbar put there got, so that toolbars put there one
+      // after the other share a row again.
+      if (++index < FRows->Count()) {
+        TRowCollectionItem* next = FRows->GetRow(index);
+        if (next != current && next->CanAddToolBar(ToolBar)) {
+          FRows->MoveToolBarToRow(ToolBar, index);
+          return next;
+        }
+      }
       break;
     }
     FRows->MoveToolBarToRow(ToolBar, index);
@@ -550,7 +560,7 @@ bool TOxDockPanel::PlaceStoredToolBar(const TLayoutSection& Layout, TOxCustomToo
   // nothing or less would hide the toolbar for good (it is stored again as
   // it is): the toolbar keeps its own.
   const auto within = [&](const char* Key, int Current, int Screen) {
-    return std::clamp(Layout.ReadInteger(name + Key, Current), 0, Screen);
+    return Layout.ReadIntegerWithin(name + Key, Current, 0, Screen);
   };
   const auto sized = [&](const char* Key, int Current, int Screen) {
     const int stored = within(Key, Current, Screen);

@@ -1,5 +1,7 @@
 #include "components/office/OxLayoutSection.h"
 
+#include <algorithm>
+
 #include "framework/core/IniFiles.h"
 #include "framework/core/SysUtils.h"
 
@@ -26,4 +28,8 @@ String TLayoutSection::ReadString(const String& Ident, const String& Default) co
 
 int TLayoutSection::ReadInteger(const String& Ident, int Default) const {
   return StrToIntDef(ReadString(Ident, String()), Default);
+}
+
+int TLayoutSection::ReadIntegerWithin(const String& Ident, int Default, int Low, int High) const {
+  return std::clamp(ReadInteger(Ident, Default), Low, High);
 }

@@ -26,6 +26,9 @@ public:
   String ReadString(const String& Ident, const String& Default) const;
   // As the store reads an integer: decimal or hexadecimal, else the default.
   int ReadInteger(const String& Ident, int Default) const;
+  // A stored place or size held within Low..High: a store may hold any
+  // number, and the far edge of a place near the integer's end overflows.
+  int ReadIntegerWithin(const String& Ident, int Default, int Low, int High) const;
 
 private:
   // A key and its value, one after the other in the text.

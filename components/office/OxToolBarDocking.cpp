@@ -373,8 +373,11 @@ void TOxCustomToolBar::LoadUnDockedState() {
   const TLiveGuard alive(this);
   if (SameText(state.ReadString(name + ".Name", String()), name) && state.ReadInteger(name + ".State", 0) == 1) {
     const int rows = state.ReadInteger(name + ".FloatingRows", FFloatingRows);
-    const int left = state.ReadInteger(name + ".Left", Left());
-    const int top = state.ReadInteger(name + ".Top", Top());
+    // Held to the desktop, as the panel holds its toolbars' stored places:
+    // from there the window moves onto the nearest screen's work area.
+    const TRect desktop = Screen->DesktopRect();
+    const int left = state.ReadIntegerWithin(name + ".Left", Left(), desktop.Left, desktop.Right);
+    const int top = state.ReadIntegerWithin(name + ".Top", Top(), desktop.Top, desktop.Bottom);
     FloatAt(left, top, true);
     if (alive && rows > FFloatingRows) SetFloatingRows(rows);
     if (!alive) return;

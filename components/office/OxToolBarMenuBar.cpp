@@ -648,8 +648,11 @@ bool TOxCustomToolBar::MenuDialogChar(TMessage& Message) {
   TOxCustomToolBarButton* button = AcceleratorButton(static_cast<int>(Message.WParam));
   if (!button) return false;
   Message.Result = 1;
-  if (button->IsMenuButton() && (button->DropDownMenu() || button->MenuItem())) button->OpenMenu();
-  else button->Click();
+  if (!button->IsMenuButton() || !(button->DropDownMenu() || button->MenuItem())) button->Click();
+  // Alt with a button's letter starts menu mode at that button, as Alt or F10
+  // does before Down: Escape then brings the bar back to the keyboard.
+  else if (!FMenuMode && FMenu) RunMenuLoop(button);
+  else button->OpenMenu();
   return true;
 }
 

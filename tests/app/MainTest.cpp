@@ -376,6 +376,34 @@ TEST_F(MainWindowOnScreen, F10EntersMenuModeInTheMainWindow) {
   });
 }
 
+// The menu bar torn off by its grip and closed by its floating window's close
+// button docks again in the panel it left: it is not gone for the session.
+TEST_F(MainWindowOnScreen, TheMenuBarClosedAfterTearingItOffDocksAgain) {
+  TOxToolBar* bar = FrmMain->ToolBarMenu;
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(FrmMain));
+    int height = 0;
+    User.Gui([&] { height = bar->Height(); });
+    const TPoint grip = User.ScreenPoint(bar, {3, height / 2});
+    User.MoveTo(grip);
+    User.Press();
+    ASSERT_TRUE(User.WaitForGui([&] { return bar->IsDragging(); })) << "the grip's press starts a drag";
+    User.Glide({grip.X + 60, grip.Y + 200});
+    ASSERT_TRUE(User.WaitForGui([&] { return bar->IsFloating(); })) << "torn off";
+    User.Release();
+    ASSERT_TRUE(User.WaitForGui([&] { return !bar->IsDragging(); }));
+    ASSERT_TRUE(User.WaitUntilShown(bar));
+    TRect close;
+    User.Gui([&] { close = bar->FloatingCloseButtonRect(); });
+    User.ClickAt(bar, {(close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2});
+    EXPECT_TRUE(User.WaitForGui([&] { return !bar->IsFloating() && bar->Parent() == FrmMain->DockPnlTop; }))
+        << "docked again";
+    bool shown = false;
+    User.Gui([&] { shown = bar->Visible() && bar->Showing(); });
+    EXPECT_TRUE(shown);
+  });
+}
+
 // ---------------------------------------------------------------------------
 // Minimising to the tray
 

@@ -119,3 +119,25 @@ TEST_F(ToolBarsBetweenRuns, EveryLayoutComesBackAsItWasLeft) {
   };
   for (const TLayoutCase& c : cases) RunCycle(c);
 }
+
+// A session in which the menu bar left the panel stores both toolbars at the
+// top; at the next start the menu bar is back in the first row, and the two
+// toolbars share the row under it.
+TEST_F(ToolBarsBetweenRuns, ToolBarsStoredAtTheTopShareTheRowUnderTheMenuBar) {
+  StartLauncher();
+  CloseLauncher();
+  {
+    TMemIniFile saved(DataStore() + "Vornaxis.ini");
+    saved.WriteInteger("ToolBarMain", "Top", 1);
+    saved.WriteInteger("ToolBarMain", "Left", 11);
+    saved.WriteInteger("ToolBarRF", "Top", 1);
+    saved.WriteInteger("ToolBarRF", "Left", 273);
+    saved.UpdateFile();
+  }
+  StartLauncher();
+  EXPECT_EQ(FrmMain->ToolBarMenu->RowIndex(), 0);
+  EXPECT_EQ(FrmMain->ToolBarMain->RowIndex(), 1);
+  EXPECT_EQ(FrmMain->ToolBarRF->RowIndex(), 1);
+  EXPECT_LT(FrmMain->ToolBarMain->Left(), FrmMain->ToolBarRF->Left());
+  CloseLauncher();
+}

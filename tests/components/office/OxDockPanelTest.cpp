@@ -416,6 +416,35 @@ TEST_P(LayoutStore, StoredBoundsBeyondTheScreenAreHeldToIt) {
   EXPECT_EQ(PaintOnWhite(form.Panel, surface).Height(), form.Panel->Height());
 }
 
+// Each bound of a docked toolbar at either end of the integer: the toolbar
+// lies and paints within the screen.
+TEST_P(LayoutStore, StoredBoundsAtTheIntegersEndsAreHeldToTheScreen) {
+  const struct {
+    const char* Key;
+    int Value;
+  } cases[] = {{"A.Left", INT_MAX}, {"A.Left", INT_MIN}, {"A.Top", INT_MAX},    {"A.Top", INT_MIN},
+               {"A.Width", INT_MAX}, {"A.Height", INT_MAX}, {"A.Width", INT_MIN}, {"A.Height", INT_MIN}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Key) + "=" + std::to_string(c.Value));
+    const std::unique_ptr<TCustomIniFile> store = Store();
+    store->EraseSection("Layout");
+    store->WriteInteger("Layout", "ToolBarCount", 1);
+    store->WriteInteger("Layout", "RowCount", 1);
+    store->WriteString("Layout", "Name1", "A");
+    store->WriteInteger("Layout", "A.Row", 0);
+    store->WriteInteger("Layout", c.Key, c.Value);
+    TLayoutForm form(GetParam(), Key(), [](TOxToolBar* Bar) { Bar->Constraints()->SetMaxWidth(0); });
+    const TRect screen = Screen->DesktopRect();
+    const TRect bar = form.A->BoundsRect();
+    EXPECT_TRUE(bar.Left >= 0 && bar.Top >= 0 && bar.Right <= 2 * screen.Width() && bar.Bottom <= 2 * screen.Height())
+        << bar.Left << "," << bar.Top << " " << bar.Right << "," << bar.Bottom;
+    EXPECT_GT(form.A->Width(), 0);
+    EXPECT_GT(form.A->Height(), 0);
+    TBitmap surface;
+    EXPECT_EQ(PaintOnWhite(form.Panel, surface).Height(), form.Panel->Height());
+  }
+}
+
 // A stored size of nothing or less would hide the toolbar at every start (the
 // panel stores it again as it is): the toolbar keeps the size it was made with.
 TEST_P(LayoutStore, StoredSizesOfNothingOrLessKeepTheToolBarsOwn) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -704,6 +705,41 @@ TEST_F(FloatingState, AStoredPositionOffTheScreenIsBroughtBackOntoIt) {
   EXPECT_EQ(window.Right, work.Right);
   EXPECT_EQ(window.Top, work.Top);
   EXPECT_LE(run.Bar->FloatingRows(), run.Bar->GetMaxFloatingRows());
+}
+
+// A layout file may hold any number as the floating place: the toolbar floats
+// on a screen's work area all the same, and is stored there, so that it is
+// not lost at the next start either.
+TEST_F(FloatingState, AnyStoredFloatingPlaceLeavesTheToolBarOnTheScreen) {
+  const struct {
+    int Left, Top;
+  } cases[] = {{INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}, {INT_MAX - 10, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Left) + "," + std::to_string(c.Top));
+    {
+      TIniFile store(Key());
+      store.EraseSection("UnDockedOxToolBars");
+      store.WriteString("UnDockedOxToolBars", "Buttons.Name", "Buttons");
+      store.WriteInteger("UnDockedOxToolBars", "Buttons.State", 1);
+      store.WriteInteger("UnDockedOxToolBars", "Buttons.Left", c.Left);
+      store.WriteInteger("UnDockedOxToolBars", "Buttons.Top", c.Top);
+    }
+    {
+      TRun run(Key());
+      ASSERT_TRUE(run.Bar->IsFloating());
+      const TRect window = run.Bar->FloatingWindow()->BoundsRect();
+      const TRect work = Screen->MonitorFromPoint(window.TopLeft()).WorkareaRect;
+      EXPECT_TRUE(window.Left >= work.Left && window.Top >= work.Top && window.Right <= work.Right &&
+                  window.Bottom <= work.Bottom)
+          << "the window at " << window.Left << "," << window.Top << " off the work area";
+    }
+    TIniFile store(Key());
+    const TRect desktop = Screen->DesktopRect();
+    EXPECT_TRUE(PtInRect(desktop, {store.ReadInteger("UnDockedOxToolBars", "Buttons.Left", INT_MIN),
+                                   store.ReadInteger("UnDockedOxToolBars", "Buttons.Top", INT_MIN)}))
+        << "and it is stored on the screen: " << store.ReadString("UnDockedOxToolBars", "Buttons.Left", "") << ","
+        << store.ReadString("UnDockedOxToolBars", "Buttons.Top", "");
+  }
 }
 
 }  // namespace

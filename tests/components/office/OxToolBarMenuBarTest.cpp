@@ -563,6 +563,43 @@ TEST_F(OxToolBarMenuBarAsUserOnScreen, AltFThenRightOnAnItemWithoutSubmenuDropsE
   EXPECT_EQ(Captions(edit), "&Copy,Paste &as");
 }
 
+// However the keyboard dropped File's menu (Alt with File's accelerator, F10
+// or Alt alone and then Down), Escape closes only the menu: File's button is
+// lit again in keyboard menu mode, and Right moves on to Edit.
+struct TMenuEntry {
+  const char* Name;
+  std::vector<std::string> Keys;
+};
+void PrintTo(const TMenuEntry& Entry, std::ostream* Out) { *Out << Entry.Name; }
+
+struct OxToolBarEscapeBackToTheBarOnScreen : OxToolBarMenuBarAsUserOnScreen,
+                                             testing::WithParamInterface<TMenuEntry> {};
+
+TEST_P(OxToolBarEscapeBackToTheBarOnScreen, EscapeClosesTheMenuAndLightsItsButton) {
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(form.get()));
+    for (const std::string& key : GetParam().Keys) User.Key(key);
+    ASSERT_TRUE(MenuShown(User, "&Open"));
+    User.Key("Escape");
+    EXPECT_TRUE(User.WaitForGui([this] { return !ActiveMenuWindow(); }));
+    EXPECT_TRUE(User.WaitForGui([this] { return toolBar->InKeyboardMode() && Button(0)->GetHotState(); }, 3000))
+        << "File's button lit in keyboard menu mode";
+    User.Key("Right");
+    EXPECT_TRUE(User.WaitForGui([this] { return Button(1)->GetHotState() && !Button(0)->GetHotState(); }, 3000))
+        << "Right lights Edit";
+    User.Key("Escape");
+    EXPECT_TRUE(User.WaitForGui([this] { return !toolBar->InMenuMode(); }));
+    User.Gui([this] { toolBar->LeaveMenuMode(); });
+  });
+  EXPECT_EQ(Captions(file), "&Open,&Save");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OxToolBarEscapeBackToTheBarOnScreen,
+                         testing::Values(TMenuEntry{"AltWithAccelerator", {"Alt+f"}},
+                                         TMenuEntry{"F10ThenDown", {"F10", "Down"}},
+                                         TMenuEntry{"AltAloneThenDown", {"Alt", "Down"}}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
 // A right-to-left menu drops from the right edge of its button and extends
 // to the left; in it Left leads on to the next button's menu (or into a
 // submenu, which opens on the left) and Right back (or out of the submenu).
