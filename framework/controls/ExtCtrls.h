@@ -19,21 +19,21 @@ public:
   explicit TCustomPanel(TComponent* AOwner);
 
   TBevelCut BevelOuter() const { return FBevelOuter; }
-  void SetBevelOuter(TBevelCut Value) { SetLayoutValue(FBevelOuter, Value); }
+  void SetBevelOuter(TBevelCut Value) { SetPanelValue(FBevelOuter, Value, TPanelMove::ClientArea); }
   TBevelCut BevelInner() const { return FBevelInner; }
-  void SetBevelInner(TBevelCut Value) { SetLayoutValue(FBevelInner, Value); }
+  void SetBevelInner(TBevelCut Value) { SetPanelValue(FBevelInner, Value, TPanelMove::ClientArea); }
   int BevelWidth() const { return FBevelWidth; }
-  void SetBevelWidth(int Value) { SetLayoutValue(FBevelWidth, Value); }
+  void SetBevelWidth(int Value) { SetPanelValue(FBevelWidth, Value, TPanelMove::ClientArea); }
   // The space between the outer and the inner bevel.
   int BorderWidth() const { return FBorderWidth; }
-  void SetBorderWidth(int Value) { SetLayoutValue(FBorderWidth, Value); }
+  void SetBorderWidth(int Value) { SetPanelValue(FBorderWidth, Value, TPanelMove::ClientArea); }
   // bsSingle: a sunken edge around the window.
   TBorderStyle BorderStyle() const { return FBorderStyle; }
-  void SetBorderStyle(TBorderStyle Value) { SetFrameValue(FBorderStyle, Value); }
+  void SetBorderStyle(TBorderStyle Value) { SetPanelValue(FBorderStyle, Value, TPanelMove::Frame); }
   TBevelKind BevelKind() const { return FBevelKind; }
-  void SetBevelKind(TBevelKind Value) { SetFrameValue(FBevelKind, Value); }
+  void SetBevelKind(TBevelKind Value) { SetPanelValue(FBevelKind, Value, TPanelMove::Frame); }
   TBevelEdges BevelEdges() const { return FBevelEdges; }
-  void SetBevelEdges(TBevelEdges Value) { SetFrameValue(FBevelEdges, Value); }
+  void SetBevelEdges(TBevelEdges Value) { SetPanelValue(FBevelEdges, Value, TPanelMove::Frame); }
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
   // Whether the parent's background shows instead of Color where nothing is painted.
@@ -61,21 +61,19 @@ private:
   int BevelsWidth() const;
   // The width of the window frame on Edge.
   int FrameWidth(TBevelEdge Edge) const;
-  // The children's new places reach their OnResize, which may free the
-  // panel or any holder.
+  // What a new value moves: the client area inside the bevels, or the
+  // window frame around them too.
+  enum class TPanelMove { ClientArea, Frame };
+  // A new frame reaches window procedures, and the children's new places
+  // their OnResize: either may free the panel or any holder.
   template <class T>
-  void SetLayoutValue(T& Field, T Value) {
+  void SetPanelValue(T& Field, T Value, TPanelMove Moves) {
     if (Field == Value) return;
     Field = Value;
-    StepsWhileAlive(this, {[this] { Realign(); }, [this] { Invalidate(); }});
-  }
-  // The new frame reaches window procedures and the children's OnResize,
-  // which may free the panel or any holder.
-  template <class T>
-  void SetFrameValue(T& Field, T Value) {
-    if (Field == Value) return;
-    Field = Value;
-    StepsWhileAlive(this, {[this] { UpdateNonClientMargins(); }, [this] { Realign(); }, [this] { Invalidate(); }});
+    StepsWhileAlive(this, {[this, Moves] {
+                             if (Moves == TPanelMove::Frame) UpdateNonClientMargins();
+                           },
+                           [this] { Realign(); }, [this] { Invalidate(); }});
   }
 
   TBevelCut FBevelOuter = TBevelCut::bvRaised;

@@ -9,6 +9,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/StdEdits.h"
+#include "support/FreeingStage.h"
 #include "support/WalkRows.h"
 
 namespace testing_support {
@@ -23,83 +24,55 @@ struct TInput {
   std::function<void(TFreeingTry& Run)> Give;
 };
 
-// One try: a fresh instance on a shown form, ready for a handler that frees
-// the instance or one of its holders. Holder 0 is the instance, then its
-// parent and each ancestor, the form last.
-class TFreeingTry {
+// One try: a fresh instance on a shown form (FreeingStage.h), beside an edit
+// that takes the focus, ready for a handler that frees the instance or one
+// of its holders.
+class TFreeingTry : public TFreeingStage {
 public:
-  explicit TFreeingTry(const TFreeingCase& Case) {
-    FInstance = Case.Make ? Case.Make() : dynamic_cast<TControl*>(Case.Class->Create(nullptr));
-    if (auto* form = dynamic_cast<TCustomForm*>(FInstance)) {
-      FForm = form;
-      FForm->SetBounds(40, 40, 320, 200);
-    } else {
-      FForm = new TForm(nullptr);
-      FForm->SetBounds(40, 40, 320, 200);
-      Place(Case);
-    }
-    FOther = new TEdit(FForm);
-    FOther->SetBounds(200, 10, 100, 21);
-    FOther->SetParent(FForm);
-    for (TControl* holder = FInstance; holder; holder = holder->Parent()) FHolders.push_back(holder);
-    if (Case.Prepare) Case.Prepare(FInstance);
-    FForm->Show();
-    GuiTest::ProcessEvents();
-    if (FOther->CanFocus()) FOther->SetFocus();
-  }
-
-  // Taking the form down moves the focus: the handler must not fire then.
-  ~TFreeingTry() {
-    FFired = true;
-    GuiTest::ProcessEvents();
-    delete FForm;  // with the instance, when the handler did not free it
-    GuiTest::ProcessEvents();
-  }
-
-  TFreeingTry(const TFreeingTry&) = delete;
-  TFreeingTry& operator=(const TFreeingTry&) = delete;
-
-  TControl* Instance() const { return FInstance; }
-  int HolderCount() const { return static_cast<int>(FHolders.size()); }
-  TControl* Holder(int Index) const { return FHolders[Index]; }
+  explicit TFreeingTry(const TFreeingCase& Case) : TFreeingTry(Case, Made(Case)) {}
 
   String HolderName(int Index) const {
     if (Index == 0) return "control";
-    if (FHolders[Index] == FForm) return "form";
+    if (IsForm(Index)) return "form";
     if (Index == 1) return "parent";
     return "ancestor " + std::to_string(Index);
   }
 
-  // Frees holder Target, once, when the handler fires.
-  std::function<void()> Free(int Target) {
-    return [this, Target] {
-      if (FFired) return;
-      FFired = true;
-      TControl* holder = FHolders[Target];
-      if (holder == FForm) FForm = nullptr;
-      delete holder;
-    };
+private:
+  TFreeingTry(const TFreeingCase& Case, TControl* Instance)
+      : TFreeingStage(dynamic_cast<TCustomForm*>(Instance), [&Case, Instance](TCustomForm* Form) {
+          Place(Case, Instance, Form);
+          return Instance;
+        }) {
+    Arm(true);
+    auto* other = new TEdit(Form());
+    other->SetBounds(200, 10, 100, 21);
+    other->SetParent(Form());
+    if (Case.Prepare) Case.Prepare(Instance);
+    Show();
+    if (other->CanFocus()) other->SetFocus();
   }
 
-  bool Fired() const { return FFired; }
+  static TControl* Made(const TFreeingCase& Case) {
+    return Case.Make ? Case.Make() : dynamic_cast<TControl*>(Case.Class->Create(nullptr));
+  }
 
-private:
   // Puts the instance in a panel, before a sibling, both anchored on every
   // side, so that a resize of the panel or of the form realigns them.
-  void Place(const TFreeingCase& Case) {
+  static void Place(const TFreeingCase& Case, TControl* Instance, TCustomForm* Form) {
     if (Case.Place) {
-      FInstance->SetBounds(20, 50, 140, 90);
-      return Case.Place(FInstance, FForm);
+      Instance->SetBounds(20, 50, 140, 90);
+      return Case.Place(Instance, Form);
     }
-    auto* panel = AnchoredPanel(FForm, {10, 40, 190, 150});
-    FInstance->SetBounds(10, 10, 140, 90);
-    FInstance->SetAnchors(kAllSides);
-    FInstance->SetParent(panel);
-    AnchoredPanel(panel, {155, 105, 175, 135});
+    auto* panel = AnchoredPanel(Form, Form, {10, 40, 190, 150});
+    Instance->SetBounds(10, 10, 140, 90);
+    Instance->SetAnchors(kAllSides);
+    Instance->SetParent(panel);
+    AnchoredPanel(Form, panel, {155, 105, 175, 135});
   }
 
-  TPanel* AnchoredPanel(TWinControl* Parent, const TRect& Bounds) {
-    auto* panel = new TPanel(FForm);
+  static TPanel* AnchoredPanel(TCustomForm* Form, TWinControl* Parent, const TRect& Bounds) {
+    auto* panel = new TPanel(Form);
     panel->SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
     panel->SetAnchors(kAllSides);
     panel->SetParent(Parent);
@@ -108,12 +81,6 @@ private:
 
   static constexpr TAnchors kAllSides{TAnchorKind::akLeft, TAnchorKind::akTop, TAnchorKind::akRight,
                                       TAnchorKind::akBottom};
-
-  TCustomForm* FForm = nullptr;
-  TControl* FInstance = nullptr;
-  TEdit* FOther = nullptr;
-  std::vector<TControl*> FHolders;
-  bool FFired = false;
 };
 
 void FocusIfItCan(TControl* Control) {

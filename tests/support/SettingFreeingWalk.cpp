@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/core/SysUtils.h"
+#include "support/FreeingStage.h"
 #include "support/WalkRows.h"
 
 namespace testing_support {
@@ -67,93 +69,62 @@ void ChangeSetting(TControl* Control, const TSettingPath& Path, const std::funct
   }
 }
 
-// One try: a fresh instance on a shown form, in a panel (or placed by the
-// set's Place). Holder 0 is the instance, then its parent and each
-// ancestor, the form last; a form class is its own only holder.
-class TSettingTry {
+// One try: a fresh instance on a shown form (FreeingStage.h), in a panel (or
+// placed by the set's Place); its handlers are armed only while the setter
+// runs.
+class TSettingTry : public TFreeingStage {
 public:
-  TSettingTry(const TMetaClass* Class, const TPlaceSetting& Place) {
-    if (Class->InheritsFrom(TCustomForm::StaticClass())) {
-      FForm = dynamic_cast<TCustomForm*>(Class->Create(nullptr));
-      FInstance = FForm;
-      FForm->SetBounds(40, 40, 320, 200);
-    } else {
-      FForm = new TForm(nullptr);
-      FForm->SetBounds(40, 40, 320, 200);
-      FInstance = dynamic_cast<TControl*>(Class->Create(FForm));
-      PlaceInstance(Place);
-    }
-    for (TControl* holder = FInstance; holder; holder = holder->Parent()) FHolders.push_back(holder);
-    FForm->Show();
-    GuiTest::ProcessEvents();
+  TSettingTry(const TMetaClass* Class, const TPlaceSetting& Place)
+      : TFreeingStage(OwnForm(Class), [Class, &Place](TCustomForm* Form) {
+          auto* instance = dynamic_cast<TControl*>(Class->Create(Form));
+          PlaceInstance(instance, Form, Place);
+          return instance;
+        }) {
+    Show();
   }
-  ~TSettingTry() {
-    FArmed = false;
-    GuiTest::ProcessEvents();
-    delete FForm;
-    GuiTest::ProcessEvents();
-  }
-  TSettingTry(const TSettingTry&) = delete;
-  TSettingTry& operator=(const TSettingTry&) = delete;
 
-  TControl* Instance() const { return FInstance; }
-  // Whether the setter runs: handlers act only then.
-  bool Armed() const { return FArmed; }
   std::vector<String> HolderNames() const {
     std::vector<String> names{"control"};
-    for (std::size_t i = 1; i < FHolders.size(); ++i)
-      names.push_back(FHolders[i] == FForm ? String("form") : String(FHolders[i]->ClassName()));
+    for (int i = 1; i < HolderCount(); ++i) names.push_back(IsForm(i) ? String("form") : String(Holder(i)->ClassName()));
     return names;
   }
 
   // The control and the controls it made and owns.
   std::vector<TControl*> Hookable() const {
-    std::vector<TControl*> hookable{FInstance};
-    for (int i = 0; i < FInstance->ComponentCount(); ++i)
-      if (auto* part = dynamic_cast<TControl*>(FInstance->Components(i))) hookable.push_back(part);
+    std::vector<TControl*> hookable{Instance()};
+    for (int i = 0; i < Instance()->ComponentCount(); ++i)
+      if (auto* part = dynamic_cast<TControl*>(Instance()->Components(i))) hookable.push_back(part);
     return hookable;
-  }
-
-  // Frees holder Target, once, while the setting is being set.
-  std::function<void()> Free(int Target) {
-    return [this, Target] {
-      if (!FArmed || FFired) return;
-      FFired = true;
-      TControl* holder = FHolders[Target];
-      if (holder == FForm) FForm = nullptr;
-      delete holder;
-    };
   }
 
   // Sets the setting with the handlers armed; answers whether one fired.
   bool Set(const TSettingPath& Path) {
     try {
-      ChangeSetting(FInstance, Path, [this] { FArmed = true; });
+      ChangeSetting(Instance(), Path, [this] { Arm(true); });
     } catch (const Exception&) {
       // Refused with the component's own error: no fault.
     }
-    FArmed = false;
+    Arm(false);
     GuiTest::ProcessEvents();
-    if (FForm) FForm->Repaint();
+    if (Form()) Form()->Repaint();
     GuiTest::ProcessEvents();
-    return FFired;
+    return Fired();
   }
 
 private:
-  void PlaceInstance(const TPlaceSetting& Place) {
-    auto* panel = new TPanel(FForm);
-    panel->SetBounds(10, 10, 260, 170);
-    panel->SetParent(FForm);
-    if (Place && Place(FInstance, panel, FForm)) return;
-    FInstance->SetBounds(10, 10, 140, 90);
-    FInstance->SetParent(panel);
+  static TCustomForm* OwnForm(const TMetaClass* Class) {
+    if (!Class->InheritsFrom(TCustomForm::StaticClass())) return nullptr;
+    return dynamic_cast<TCustomForm*>(Class->Create(nullptr));
   }
 
-  TCustomForm* FForm;
-  TControl* FInstance;
-  std::vector<TControl*> FHolders;
-  bool FArmed = false;
-  bool FFired = false;
+  static void PlaceInstance(TControl* Instance, TCustomForm* Form, const TPlaceSetting& Place) {
+    auto* panel = new TPanel(Form);
+    panel->SetBounds(10, 10, 260, 170);
+    panel->SetParent(Form);
+    if (Place && Place(Instance, panel, Form)) return;
+    Instance->SetBounds(10, 10, 140, 90);
+    Instance->SetParent(panel);
+  }
 };
 
 // Hooks a window procedure in front of Control's that hands each message
@@ -183,6 +154,15 @@ std::vector<std::set<unsigned>> MessagesOf(const TMetaClass* Class, const TPlace
 }
 
 }  // namespace
+
+std::vector<const TMetaClass*> ControlClassesAmong(const std::vector<const TMetaClass*>& Classes) {
+  std::vector<const TMetaClass*> classes;
+  for (const TMetaClass* Class : Classes) {
+    const std::unique_ptr<TPersistent> probe(Class->Create(nullptr));
+    if (dynamic_cast<TControl*>(probe.get())) classes.push_back(Class);
+  }
+  return classes;
+}
 
 int WalkFreeingSettings(const TMetaClass* Class, const std::set<String>& Skipped, const TPlaceSetting& Place) {
   TWalkRows rows;

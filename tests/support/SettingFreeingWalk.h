@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "framework/controls/Controls.h"
 #include "framework/controls/Forms.h"
@@ -29,6 +30,10 @@ namespace testing_support {
 // lives only inside another control (a tab sheet, a status pane); answers
 // false to leave it to the usual place: a child of the panel.
 using TPlaceSetting = std::function<bool(TControl* Instance, TWinControl* Panel, TCustomForm* Form)>;
+
+// The classes among Classes whose instances are controls: those the walk
+// takes.
+std::vector<const TMetaClass*> ControlClassesAmong(const std::vector<const TMetaClass*>& Classes);
 
 // Walks every setting of Class but those named "<class>.<setting>" in
 // Skipped; answers the number of rows whose handler fired.

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,14 +43,7 @@ bool PlaceInOwnHolder(TControl* Instance, TWinControl* Panel, TCustomForm* Form)
   return true;
 }
 
-std::vector<const TMetaClass*> ControlClasses() {
-  std::vector<const TMetaClass*> classes;
-  for (const TMetaClass* Class : EcClasses()) {
-    const std::unique_ptr<TPersistent> probe(Class->Create(nullptr));
-    if (dynamic_cast<TControl*>(probe.get())) classes.push_back(Class);
-  }
-  return classes;
-}
+std::vector<const TMetaClass*> ControlClasses() { return testing_support::ControlClassesAmong(EcClasses()); }
 
 class EcSettingFreeingWalk : public testing::TestWithParam<std::size_t> {};
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,14 +14,7 @@
 
 namespace {
 
-std::vector<const TMetaClass*> ControlClasses() {
-  std::vector<const TMetaClass*> classes;
-  for (const TMetaClass* Class : FrameworkControlClasses()) {
-    const std::unique_ptr<TPersistent> probe(Class->Create(nullptr));
-    if (dynamic_cast<TControl*>(probe.get())) classes.push_back(Class);
-  }
-  return classes;
-}
+std::vector<const TMetaClass*> ControlClasses() { return testing_support::ControlClassesAmong(FrameworkControlClasses()); }
 
 class FrameworkSettingFreeingWalk : public testing::TestWithParam<std::size_t> {};
 
