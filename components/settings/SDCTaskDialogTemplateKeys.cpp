@@ -43,12 +43,23 @@ TWinControl* TSDCCustomTaskDialog::DefaultButton() const {
 // does, and is the one Return presses while the focus is elsewhere. Once
 // every button is built: the control the focus leaves may have a handler
 // that frees the dialog or navigates.
+//
+// A page built on a shown dialog of the active program (a click that moves
+// to the next page) gives the focus at once: the window kind of the new page
+// may map the window anew, which takes its activation away with no new one
+// to come, and the focus would stay on the form until then.
 void TSDCCustomTaskDialog::FocusDefaultButton() {
   TWinControl* found = DefaultButton();
   if (!found) return;
-  if (auto* link = dynamic_cast<TSDCCommandLinkButton*>(found)) return link->SetSelected(true);
-  static_cast<TSDCButton*>(found)->SetDefault(true);
-  SetActiveControl(found);
+  const TLiveGuard alive(this), foundAlive(found);
+  if (auto* link = dynamic_cast<TSDCCommandLinkButton*>(found)) {
+    link->SetSelected(true);
+  } else {
+    static_cast<TSDCButton*>(found)->SetDefault(true);
+    SetActiveControl(found);
+  }
+  if (alive && foundAlive && Showing() && Application->Active() && found->CanFocus() && !found->Focused())
+    found->SetFocus();
 }
 
 std::vector<TWinControl*> TSDCCustomTaskDialog::TabStops() const {

@@ -324,3 +324,141 @@ TEST(SDCCustomTaskDialogKeysOnScreen, EveryLinkTabReachesInATallDialogShowsOnThe
     User.Key("Escape");
   });
 }
+
+namespace {
+
+// The first page moves on to the second from the user's click on the
+// trigger, a button or a radio button, and keeps the dialog open; the
+// second page keeps the clicks of its buttons.
+struct TTwoPages {
+  int Trigger = 0;
+  const TSDCTaskDialogConfig* Second = nullptr;
+  bool Navigated = false;
+  std::vector<int> SecondClicks;
+};
+
+int NavigateOnTrigger(HWND Window, unsigned Notification, WPARAM WParam, LPARAM, std::intptr_t Data) {
+  auto* pages = reinterpret_cast<TTwoPages*>(Data);
+  const bool clicked = Notification == TDN_BUTTON_CLICKED || Notification == TDN_RADIO_BUTTON_CLICKED;
+  if (!clicked) return 0;
+  if (pages->Navigated) {
+    if (Notification == TDN_BUTTON_CLICKED) pages->SecondClicks.push_back(static_cast<int>(WParam));
+    return 0;
+  }
+  if (static_cast<int>(WParam) != pages->Trigger) return 0;
+  pages->Navigated = true;
+  SendMessage(Window, TDM_NAVIGATE_PAGE, 0, reinterpret_cast<LPARAM>(pages->Second));
+  return 1;
+}
+
+TSDCTaskDialogConfig SecondPage() {
+  TSDCTaskDialogConfig config = TitledConfig("Second page", 0, TDCBF_OK_BUTTON | TDCBF_CLOSE_BUTTON);
+  config.DefaultButton = IDCLOSE;
+  config.ExpandedInformation = "Details";
+  config.VerificationText = "Do not ask again";
+  return config;
+}
+
+TSDCButton* CloseButtonOf(TCustomForm* Form) {
+  for (TSDCButton* button : AsDialog(Form)->CommonButtons())
+    if (button->Tag() == IDCLOSE) return button;
+  return nullptr;
+}
+
+// The default button of the second page as the screen shows it, the
+// pointer away from it.
+TXImage DefaultButtonSeen(TXDriver& User, TCustomForm* Form) {
+  TSDCButton* button = nullptr;
+  User.Gui([&] { button = CloseButtonOf(Form); });
+  User.MoveTo(User.ScreenPoint(Form, {2, 2}));
+  User.Gui([] {});
+  return OnScreen(User, button);
+}
+
+}  // namespace
+
+// However the user moves the dialog on to its next page (a key or a click on
+// a push button or a command link, a click on a radio button), the new
+// page's default button has the keyboard focus: it shows the focus mark as
+// the page opened on its own does, and Space presses it once.
+TEST(SDCCustomTaskDialogKeysOnScreen, TheNextPageOpensWithTheFocusOnItsDefaultButton) {
+  const TSDCTaskDialogConfig second = SecondPage();
+  TXImage opened;
+  EXPECT_EQ(PressedByUser(second,
+                          [&](TXDriver& User, TCustomForm* Form) {
+                            TSDCButton* close = nullptr;
+                            User.Gui([&] { close = CloseButtonOf(Form); });
+                            ASSERT_TRUE(User.WaitFor([&] { return FocusedNow(User) == close; }, 5000));
+                            opened = DefaultButtonSeen(User, Form);
+                            User.Key("Return");
+                          }),
+            IDCLOSE);
+  ASSERT_GT(opened.Width(), 0);
+
+  const TSDCTaskDialogButton links[] = {{300, "Next"}, {301, "Stay"}};
+  const TSDCTaskDialogButton radios[] = {{400, "First"}, {401, "Next"}};
+  const auto toLink = [](TSDCCustomTaskDialog* Dialog) -> TControl* { return Dialog->CustomButtons()[0]; };
+  const auto toOk = [](TSDCCustomTaskDialog* Dialog) -> TControl* { return Dialog->CommonButtons()[0]; };
+  const auto toRadio = [](TSDCCustomTaskDialog* Dialog) -> TControl* { return Dialog->RadioButtons()[1]; };
+  const struct {
+    const char* Title;
+    bool Links;
+    bool Radios;
+    int Trigger;
+    std::function<TControl*(TSDCCustomTaskDialog*)> On;
+    const char* Key;  // none: a click on the control
+  } rows[] = {
+      {"Return on a push button", false, false, IDOK, toOk, "Return"},
+      {"A click on a push button", false, false, IDOK, toOk, nullptr},
+      {"Space on a command link", true, false, 300, toLink, "space"},
+      {"A click on a command link", true, false, 300, toLink, nullptr},
+      {"A click on a radio button", false, true, 401, toRadio, nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Title);
+    TTwoPages pages{row.Trigger, &second};
+    // The first page may be cancelled, the second not: the window takes
+    // another kind as the dialog moves on.
+    TSDCTaskDialogConfig first = TitledConfig(
+        row.Title, TDF_ALLOW_DIALOG_CANCELLATION | (row.Links ? TDF_USE_COMMAND_LINKS : 0), TDCBF_OK_BUTTON);
+    if (row.Links) {
+      first.Buttons = links;
+      first.ButtonCount = 2;
+    }
+    if (row.Radios) {
+      first.RadioButtons = radios;
+      first.RadioButtonCount = 2;
+    }
+    first.Callback = NavigateOnTrigger;
+    first.CallbackData = reinterpret_cast<std::intptr_t>(&pages);
+    TSDCTaskDialogConfig next = second;
+    next.Callback = NavigateOnTrigger;
+    next.CallbackData = first.CallbackData;
+    pages.Second = &next;
+    const int pressed = PressedByUser(first, [&](TXDriver& User, TCustomForm* Form) {
+      TControl* trigger = nullptr;
+      User.Gui([&] { trigger = row.On(AsDialog(Form)); });
+      if (row.Key) {
+        User.Gui([&] { static_cast<TWinControl*>(trigger)->SetFocus(); });
+        User.Key(row.Key);
+      } else {
+        User.Click(trigger);
+      }
+      ASSERT_TRUE(User.WaitForGui([&] { return pages.Navigated && CloseButtonOf(Form); }));
+      TSDCButton* close = nullptr;
+      User.Gui([&] { close = CloseButtonOf(Form); });
+      // The new window kind maps the window anew.
+      ASSERT_TRUE(User.WaitUntilShown(close));
+      EXPECT_TRUE(User.WaitFor([&] { return FocusedNow(User) == close; }, 3000)) << "the focus";
+      EXPECT_TRUE(User.WaitFor([&] { return DifferentPixels(DefaultButtonSeen(User, Form), opened) == 0; }, 3000))
+          << "the focus mark";
+      User.Key("space");
+      if (!User.WaitForGui([&] { return !pages.SecondClicks.empty(); }, 3000)) {
+        ADD_FAILURE() << "Space pressed nothing";
+        User.Key("Return");
+      }
+    });
+    EXPECT_EQ(pressed, IDCLOSE);
+    EXPECT_EQ(pages.SecondClicks, std::vector<int>{IDCLOSE});
+  }
+}
