@@ -104,11 +104,6 @@ bool TEcCustomComboBox::NotifySelection() {
   return alive.Alive();
 }
 
-bool TEcCustomComboBox::SelectAndNotify(int Index) {
-  SetItemIndex(Index);
-  return NotifySelection();
-}
-
 // ---------------------------------------------------------------------------
 // Search in the drop-down list
 
@@ -116,7 +111,7 @@ void TEcCustomComboBox::SelectTypedItem(const String& Text, TMessage& Message) {
   const int found = FindPrefix(Text);
   if (found < 0) return InvalidKeyBeep();
   FSearchText = Text;
-  if (SelectAndNotify(found)) DoKeyPress(Message);
+  if (ChooseByUser(found)) DoKeyPress(Message);
 }
 
 void TEcCustomComboBox::SearchReset() {
@@ -137,12 +132,12 @@ void TEcCustomComboBox::ListChar(TMessage& Message) {
     }
     const String shorter = WithoutLastCharacter(search);
     if (!shorter.empty()) return SelectTypedItem(shorter, Message);
-    if (!SelectAndNotify(0)) return;
+    if (!ChooseByUser(0)) return;
     FSearchText.clear();
     DoKeyPress(Message);
   } else if (key == 27) {
     if (FEscaped) FEscaped = false;
-    else SelectAndNotify(0);
+    else ChooseByUser(0);
   } else if (IsPrintable(key)) {
     const TLiveGuard alive(this);
     const TLiveFlag searching(this, FSearching);
@@ -430,7 +425,7 @@ bool TEcCustomComboBox::DoMouseWheelDown(TShiftState, TPoint) {
     return true;
   }
   const int next = ItemIndex() + 1;
-  if (next < Items()->Count()) SelectAndNotify(next);
+  if (next < Items()->Count()) ChooseByUser(next);
   return true;
 }
 
@@ -441,7 +436,7 @@ bool TEcCustomComboBox::DoMouseWheelUp(TShiftState, TPoint) {
     Perform(CB_SETTOPINDEX, static_cast<WPARAM>(IntMax(top, 0)));
     return true;
   }
-  if (ItemIndex() > 0) SelectAndNotify(ItemIndex() - 1);
+  if (ItemIndex() > 0) ChooseByUser(ItemIndex() - 1);
   else if (Items()->Count() > 0) SetItemIndex(0);
   return true;
 }

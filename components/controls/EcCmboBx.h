@@ -98,10 +98,9 @@ private:
   // Answers whether the edit part still has to handle the character.
   bool EditChar(TMessage& Message);
   void SearchReset();
-  // Fire the click and the change (after selecting the item); false when
-  // their handlers freed the combo box.
+  // Fire the click and the change of the editable styles' completion; false
+  // when their handlers freed the combo box.
   bool NotifySelection();
-  bool SelectAndNotify(int Index);
   TRect ButtonRect() const;
 
   bool FAllowEdit = true;

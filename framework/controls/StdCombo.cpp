@@ -339,11 +339,20 @@ void TCustomComboBox::UserSelected(int Index) {
   const TLiveGuard alive(this);
   const bool fromList = std::exchange(FCloseUpPending, false);
   if (fromList) Perform(CN_COMMAND, CommandCode(CBN_SELENDOK), 0);
-  if (!alive) return;
-  FItemIndex = Index;
-  TextChangedByWindow(FItems[Index].Text);
-  Perform(CN_COMMAND, CommandCode(CBN_SELCHANGE), 0);
-  if (alive && fromList) Perform(CN_COMMAND, CommandCode(CBN_CLOSEUP), 0);
+  if (alive && ChooseByUser(Index) && fromList) Perform(CN_COMMAND, CommandCode(CBN_CLOSEUP), 0);
+}
+
+// Only a choice that selects another item is announced: a handler that acts
+// on a change (reloads what the item names, say) must not undo what the user
+// did since for a choice that changed nothing. In the editable styles the
+// toolkit shows the chosen item's text, which selects it, before it hands on
+// the choice: there every choice is announced.
+bool TCustomComboBox::ChooseByUser(int Index) {
+  const TLiveGuard alive(this);
+  const bool another = Index != FItemIndex;
+  if (another) Perform(CB_SETCURSEL, Index);
+  if (alive && (another || IsEditable())) Perform(CN_COMMAND, CommandCode(CBN_SELCHANGE), 0);
+  return alive.Alive();
 }
 
 // The list closed with no choice handed on.

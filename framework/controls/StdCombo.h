@@ -4,8 +4,9 @@
 // items and the selected index belong to the control and are reached
 // through the combo messages (CB_...). The owner-draw styles paint every
 // item, the edit part's included (odComboBoxEdit), on the control's canvas
-// through CN_DRAWITEM. A user's choice fires OnClick, OnSelect and OnChange;
-// the program's choice fires none of them.
+// through CN_DRAWITEM. A user's choice of another item fires OnClick,
+// OnSelect and OnChange, however it is made; choosing the selected item again
+// and the program's choice fire none of them.
 //
 // The edit part and the drop-down list are parts of the one window; what
 // they receive from the user reaches EditWndProc and ListWndProc first, so a
@@ -150,6 +151,9 @@ protected:
   virtual void CloseUp();
   virtual void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State);
   virtual void MeasureItem(int Index, int& Height);
+  // The user chose the item: in the list, by a key, by typing or by the
+  // wheel. Answers false when a handler freed the combo box.
+  bool ChooseByUser(int Index);
 
   void CreateParams(TCreateParams& Params) override;
   HWND CreateWindowHost() override;

@@ -9,6 +9,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/graphics/Bitmaps.h"
+#include "support/XDriver.h"
 
 namespace {
 
@@ -224,4 +225,84 @@ TEST_F(EcComboBox, OnlyOwnerDrawnItemsTakeAHeightOfTheirOwn) {
   measure.itemID = 0;
   Combo->Perform(CN_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
   EXPECT_EQ(measure.itemHeight, standard + 10);
+}
+
+
+// A drop-down list chosen from by typing, as the user types at the screen:
+// closed, the typed letters search from the list's start (a repeated letter
+// after a pause finds the same item again); open, they move the list's
+// highlight and Return chooses. Only a choice of another item fires the
+// click, the select and the change, so that a handler reloading what the
+// item names keeps what the user did meanwhile.
+TEST(EcComboBoxOnScreen, ATypedChoiceFiresTheSelectionEventsOnlyForAnotherItem) {
+  struct TCase {
+    const char* Name;
+    int From;
+    bool Dropped;
+    const char* Keys;  // '|': a pause as long as the search timeout
+    int To;
+    std::vector<String> Events;
+  };
+  const std::vector<String> none;
+  const TCase cases[] = {
+      {"a letter picking another item", 1, false, "h", 3, {"click 3", "select 3", "change 3"}},
+      {"a letter picking the current item", 3, false, "h", 3, none},
+      {"a repeated letter after a pause", 0, false, "m|m", 2, {"click 2", "select 2", "change 2"}},
+      {"a repeated letter without a pause", 0, false, "mm", 2, {"click 2", "select 2", "change 2"}},
+      {"an open list, a letter picking another item", 1, true, "h", 3, {"click 3", "select 3", "change 3"}},
+      {"an open list, a letter picking the current item", 3, true, "h", 3, none},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TForm form(nullptr);
+    form.SetBounds(100, 100, 300, 200);
+    auto* combo = new TEcComboBox(&form);
+    combo->SetParent(&form);
+    combo->SetBounds(10, 10, 150, 21);
+    combo->SetStyle(TComboBoxStyle::csDropDownList);
+    for (const char* item : {"Off", "Low", "Medium", "High", "Max"}) combo->Items()->Add(item);
+    combo->SetItemIndex(c.From);
+    std::vector<String> events;
+    const auto record = [&](const char* Event) {
+      return [&events, combo, Event](TObject*) { events.push_back(Event + (" " + std::to_string(combo->ItemIndex()))); };
+    };
+    combo->OnClick = record("click");
+    combo->OnSelect = record("select");
+    combo->OnChange = record("change");
+    int closeUps = 0, chars = 0;
+    combo->OnCloseUp = [&](TObject*) { ++closeUps; };
+    const TWndMethod inherited = combo->WindowProc;
+    combo->WindowProc = [&chars, inherited](TMessage& Message) {
+      inherited(Message);
+      chars += Message.Msg == WM_CHAR;
+    };
+    TXDriver::Run([&](TXDriver& User) {
+      ASSERT_TRUE(User.ShowActive(&form));
+      User.Gui([&] { combo->SetFocus(); });
+      if (c.Dropped) {
+        User.ClickAt(combo, {combo->Width() - 6, combo->Height() / 2});
+        ASSERT_TRUE(User.WaitForGui([&] { return combo->DroppedDown(); }));
+        User.WaitFor([] { return false; }, 300);  // the list takes the keyboard
+      }
+      int typed = 0;
+      for (const char* key = c.Keys; *key; ++key) {
+        if (*key == '|') {
+          User.Gui([&] { combo->SearchTimer()->OnTimer()(combo->SearchTimer()); });
+          continue;
+        }
+        User.Type(std::string(1, *key));
+        ++typed;
+        if (!c.Dropped) ASSERT_TRUE(User.WaitForGui([&] { return chars == typed; })) << "the combo box took the letter";
+      }
+      if (c.Dropped) {
+        User.WaitFor([] { return false; }, 300);
+        User.Key("Return");
+        ASSERT_TRUE(User.WaitForGui([&] { return closeUps == 1; })) << "the list closed";
+      }
+      User.Gui([&] {
+        EXPECT_EQ(combo->ItemIndex(), c.To);
+        EXPECT_EQ(events, c.Events);
+      });
+    });
+  }
 }

@@ -308,8 +308,17 @@ TEST_F(ComboBoxTest, ADropDownEndsWithTheChoiceOrItsCancelAndThenTheCloseUp) {
   const TCase cases[] = {
       {"an item clicked", {}, [&] { GuiTest::ClickInPopup(itemPoint(2)); },
        {"drop down", "chosen", "click", "select", "change High", "close up"}, 2},
-      {"Enter", {}, [] { GuiTest::PressKeyInPopup(VK_RETURN); },
-       {"drop down", "chosen", "click", "select", "change Medium", "close up"}, 1},
+      {"Down, then Enter",
+       {},
+       [] {
+         GuiTest::PressKeyInPopup(VK_DOWN);
+         GuiTest::PressKeyInPopup(VK_RETURN);
+       },
+       {"drop down", "chosen", "click", "select", "change High", "close up"}, 2},
+      // The selected item chosen again changes nothing: no selection events.
+      {"Enter", {}, [] { GuiTest::PressKeyInPopup(VK_RETURN); }, {"drop down", "chosen", "close up"}, 1},
+      {"the selected item clicked", {}, [&] { GuiTest::ClickInPopup(itemPoint(1)); },
+       {"drop down", "chosen", "close up"}, 1},
       {"Escape", {}, [] { GuiTest::PressKeyInPopup(VK_ESCAPE); }, givenUp, 1},
       {"a click outside the list", {}, [&] { GuiTest::ClickInPopup(itemPoint(8)); }, givenUp, 1},
       {"the program", {}, [&] { Combo->SetDroppedDown(false); }, givenUp, 1},
