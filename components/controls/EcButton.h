@@ -115,7 +115,11 @@ private:
   bool FDragging = false;
   bool FShowDown = false;
   bool FMouseOver = false;
-  TButtonHold FHold;
+  TButtonHold FHold{this, [this] {
+    FDragging = false;
+    FShowDown = false;
+    Invalidate();
+  }};
 };
 
 // The published settings every button shares, for the property tables of

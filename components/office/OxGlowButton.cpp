@@ -690,7 +690,6 @@ void TOxCustomGlowButton::DoExit() {
   const TLiveGuard alive(this);
   TCustomControl::DoExit();
   if (!alive) return;
-  FHold.Drop();
   FSpaceClickDue = false;
   ReleaseKeyPress();
   Invalidate();

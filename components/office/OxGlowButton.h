@@ -400,7 +400,13 @@ private:
   bool FMeasurePending = false;
   // Space clicks as it goes down (its character arrives after the key), once
   // a hold, and not while the mouse holds the button.
-  TButtonHold FHold;
+  TButtonHold FHold{this, [this] {
+    FMouseHeld = false;
+    FPressPending = false;
+    FSpaceClickDue = false;
+    ReleaseKeyPress();
+    Invalidate();
+  }};
   bool FSpaceClickDue = false;
   bool FFirstPaint = true;
   int FHotLevel = 0, FDownLevel = 0;

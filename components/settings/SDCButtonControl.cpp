@@ -416,7 +416,6 @@ void TSDCButtonControl::WMKeyDown(TMessage& Message) {
   const TLiveGuard alive(this);
   const bool repeat = (Message.LParam & KF_REPEAT_BIT) != 0;
   if (Message.WParam == VK_SPACE && !repeat) {
-    FHold.SpaceUp();
     if (!FHold.Held()) {
       FHold.SpaceDown();
       if (CanModify() && Focused()) ToggleByKey();
@@ -458,7 +457,6 @@ void TSDCButtonControl::WMSetFocus(TMessage& Message) {
 }
 
 void TSDCButtonControl::WMKillFocus(TMessage& Message) {
-  FHold.Drop();
   const TLiveGuard alive(this);
   TSDCCustomPanel::WMKillFocus(Message);
   if (alive) Invalidate();

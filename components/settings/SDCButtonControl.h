@@ -190,7 +190,7 @@ private:
 
   // Space changes the control as it goes down, unless the mouse or Space
   // already holds it.
-  TButtonHold FHold;
+  TButtonHold FHold{this, [this] { SetPressed(false); }};
   bool FDownGlyph = false;
   std::unique_ptr<TSDCGlyphTextLayout> FAlignment;
   TColor FFocusColor = clGray;

@@ -262,12 +262,7 @@ bool TSDCCommandLinkButton::ShowsSelection() const {
   return FSelected && !dynamic_cast<const TSDCCommandLinkButton*>(FocusedControl());
 }
 
-// A press of Space ends with the focus: its release elsewhere clicks nothing.
 void TSDCCommandLinkButton::CMFocusChanged(TMessage& Message) {
-  if (!Focused()) {
-    FHold.Drop();
-    FPressed = false;
-  }
   Invalidate();
   TCustomControl::CMFocusChanged(Message);
 }

@@ -72,7 +72,10 @@ private:
   bool ShowsSelection() const;
 
   std::unique_ptr<TImageList> FPictures;
-  TButtonHold FHold;
+  TButtonHold FHold{this, [this] {
+    FPressed = false;
+    Invalidate();
+  }};
   bool FHot = false;
   bool FPressed = false;
   bool FSelected = false;

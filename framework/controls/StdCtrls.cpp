@@ -321,11 +321,6 @@ void TButtonControl::KeyUp(int& Key, TShiftState Shift) {
   if (Key == VK_SPACE) Press();
 }
 
-void TButtonControl::LetGo() {
-  FHold.Drop();
-  SetPressed(false);
-}
-
 void TButtonControl::CMDialogChar(TMessage& Message) {
   if (IsAccel(Message.WParam, Caption()) && CanFocus()) {
     Message.Result = 1;
@@ -338,7 +333,6 @@ void TButtonControl::CMDialogChar(TMessage& Message) {
 }
 
 void TButtonControl::CMFocusChanged(TMessage& Message) {
-  if (!Focused()) LetGo();
   Invalidate();
   TCustomControl::CMFocusChanged(Message);
 }
@@ -349,7 +343,6 @@ void TButtonControl::CMTextChanged(TMessage& Message) {
 }
 
 void TButtonControl::CMEnabledChanged(TMessage& Message) {
-  if (!Enabled()) LetGo();
   Invalidate();
   TCustomControl::CMEnabledChanged(Message);
 }

@@ -139,9 +139,7 @@ protected:
 
 private:
   void SetHot(bool Value);
-  // Nothing holds the button any more (it lost the focus, or was disabled).
-  void LetGo();
-  TButtonHold FHold;
+  TButtonHold FHold{this, [this] { SetPressed(false); }};
   bool FPressed = false;
   bool FHot = false;
   bool FClicksDisabled = false;

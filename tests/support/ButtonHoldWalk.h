@@ -6,7 +6,11 @@
 // nothing, the mouse takes it over from Space, a key-up handler that takes
 // Space (sets it to 0) lets it go unclicked (unless the button clicked before
 // that handler ran), and Space held down clicks once
-// however often it repeats. The on-screen walk holds Space and the mouse
+// however often it repeats. Nothing holds a button any more once it loses
+// the focus (a modal form shown meanwhile takes the release), is disabled, or
+// the mouse's hold is cancelled: the next press of Space or the mouse holds
+// it anew, as does a fresh press of Space whose earlier release went
+// elsewhere. The on-screen walk holds Space and the mouse
 // through the X server, whose held key repeats as a user's does.
 
 #include <gtest/gtest.h>
@@ -17,6 +21,7 @@
 
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/controls/StdEdits.h"
 #include "support/GuiTestSupport.h"
 #include "support/XDriver.h"
 
@@ -53,6 +58,33 @@ inline void SpaceRepeats(TWinControl* Button) { GuiTest::RepeatKey(VK_SPACE, {},
 inline void SpaceUp(TWinControl* Button) { GuiTest::ReleaseKey(VK_SPACE, {}, Button); }
 inline void MouseDown(TWinControl* Button) { GuiTest::MouseDown(Button, {20, 10}); }
 inline void MouseUp(TWinControl* Button) { GuiTest::MouseUp(Button, {20, 10}); }
+// The input that held the button is let go where the button never hears it:
+// a modal form shown meanwhile takes the release, or the form does.
+inline void ModalTakesTheRelease(TWinControl*) {
+  TForm modal(nullptr);
+  modal.SetBounds(150, 150, 200, 100);
+  TWinControl* answer = AddTo<TEdit>(&modal, "Answer", Bounds(10, 10, 120, 21));
+  AnswerNextModal([answer](TCustomForm* Form) {
+    answer->SetFocus();
+    GuiTest::ReleaseKey(VK_SPACE, {}, answer);
+    GuiTest::MouseUp(Form, {20, 10});
+    Form->Close();
+  });
+  modal.ShowModal();
+}
+inline void SpaceUpOnTheForm(TWinControl* Button) { GuiTest::ReleaseKey(VK_SPACE, {}, Button->Parent()); }
+inline void FocusBack(TWinControl* Button) { Button->SetFocus(); }
+inline void Disable(TWinControl* Button) { Button->SetEnabled(false); }
+inline void Enable(TWinControl* Button) {
+  Button->SetEnabled(true);
+  Button->SetFocus();
+}
+inline void CancelMode(TWinControl* Button) { Button->Perform(WM_CANCELMODE); }
+
+inline bool MouseHoldsAfter(void (*Act)(TWinControl*), bool MouseHeld) {
+  const bool spaceOnly = Act == SpaceDown || Act == SpaceRepeats || Act == SpaceUp || Act == SpaceUpOnTheForm;
+  return Act == MouseDown || (MouseHeld && spaceOnly);
+}
 
 struct TWalk {
   const char* Name;
@@ -82,6 +114,47 @@ inline const std::vector<TWalk>& Walks() {
         {SpaceRepeats, true, {0, 0, 1}},
         {SpaceRepeats, true, {0, 0, 1}},
         {SpaceUp, false, {1, 1, 1}}}},
+      {"a modal form takes Space's release",
+       false,
+       {{SpaceDown, true, {0, 0, 1}},
+        {ModalTakesTheRelease, false, {0, 0, 1}},
+        {FocusBack, false, {0, 0, 1}},
+        {SpaceDown, true, {0, 0, 2}},
+        {SpaceUp, false, {1, 1, 2}}}},
+      {"a modal form takes the mouse's release",
+       false,
+       {{MouseDown, true, {0, 0, 0}},
+        {ModalTakesTheRelease, false, {0, 0, 0}},
+        {FocusBack, false, {0, 0, 0}},
+        {SpaceDown, true, {0, 0, 1}},
+        {SpaceUp, false, {1, 1, 1}}}},
+      {"disabled while Space holds it",
+       false,
+       {{SpaceDown, true, {0, 0, 1}},
+        {Disable, false, {0, 0, 1}},
+        {SpaceUpOnTheForm, false, {0, 0, 1}},
+        {Enable, false, {0, 0, 1}},
+        {SpaceDown, true, {0, 0, 2}},
+        {SpaceUp, false, {1, 1, 2}}}},
+      {"disabled while the mouse holds it",
+       false,
+       {{MouseDown, true, {0, 0, 0}},
+        {Disable, false, {0, 0, 0}},
+        {Enable, false, {0, 0, 0}},
+        {SpaceDown, true, {0, 0, 1}},
+        {SpaceUp, false, {1, 1, 1}}}},
+      {"the mouse's hold is cancelled",
+       false,
+       {{MouseDown, true, {0, 0, 0}},
+        {CancelMode, false, {0, 0, 0}},
+        {SpaceDown, true, {0, 0, 1}},
+        {SpaceUp, false, {1, 1, 1}}}},
+      {"Space's release is lost: a fresh press holds it anew",
+       false,
+       {{SpaceDown, true, {0, 0, 1}},
+        {SpaceUpOnTheForm, true, {0, 0, 1}},
+        {SpaceDown, true, {0, 0, 2}},
+        {SpaceUp, false, {1, 1, 2}}}},
   };
   return walks;
 }
@@ -107,8 +180,7 @@ inline void WalkButtonHolds(const std::vector<TButtonHoldRow>& Rows) {
       for (std::size_t i = 0; i < walk.Steps.size(); ++i) {
         const button_hold_walk::TStep& step = walk.Steps[i];
         step.Act(held);
-        if (step.Act == button_hold_walk::MouseDown || step.Act == button_hold_walk::MouseUp)
-          mouseHolds = step.Act == button_hold_walk::MouseDown;
+        mouseHolds = button_hold_walk::MouseHoldsAfter(step.Act, mouseHolds);
         EXPECT_EQ(row.Pressed(held), row.SpaceShowsPressed ? step.Pressed : mouseHolds) << "after step " << i;
         EXPECT_EQ(clicks, step.Clicks[static_cast<int>(row.SpaceClicks)]) << "after step " << i;
       }
