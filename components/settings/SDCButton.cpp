@@ -353,9 +353,11 @@ void TSDCCustomButton::CreateParams(TCreateParams& Params) {
   Params.Style = (Params.Style & ~BS_TYPEMASK) | BS_OWNERDRAW;
 }
 
+// Making the window reaches window procedures that may free the button.
 void TSDCCustomButton::CreateWnd() {
+  const TLiveGuard alive(this);
   TButton::CreateWnd();
-  OpenTheme();
+  if (alive) OpenTheme();
 }
 
 void TSDCCustomButton::DestroyWnd() {

@@ -239,9 +239,11 @@ void TSDCCustomControl::CreateParams(TCreateParams& Params) {
   if (FTransparent && FTransparencyMode == 1) Params.ExStyle |= WS_EX_TRANSPARENT;
 }
 
+// Making the window reaches window procedures that may free the control.
 void TSDCCustomControl::CreateWnd() {
+  const TLiveGuard alive(this);
   TCustomControl::CreateWnd();
-  OpenThemeHandles();
+  if (alive) OpenThemeHandles();
 }
 
 void TSDCCustomControl::DestroyWnd() {

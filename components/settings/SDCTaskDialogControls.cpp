@@ -416,8 +416,10 @@ TSDCTaskLinkLabel::TSDCTaskLinkLabel(TComponent* AOwner) : TCustomLabel(AOwner) 
 void TSDCTaskLinkLabel::SetLinksEnabled(bool Value) {
   if (Value == FLinksEnabled) return;
   FLinksEnabled = Value;
+  // The new size reaches handlers that may free the label.
+  const TLiveGuard alive(this);
   AdjustBounds();
-  Invalidate();
+  if (alive) Invalidate();
 }
 
 String TSDCTaskLinkLabel::GetLabelText() const {

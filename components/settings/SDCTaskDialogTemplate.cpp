@@ -1,6 +1,8 @@
 #include "components/settings/SDCTaskDialogTemplate.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 #include "components/settings/SDCPaintFaces.h"
 #include "framework/controls/SystemMetrics.h"
@@ -87,11 +89,13 @@ LPARAM ValueOf(const std::unique_ptr<TIcon>& Icon) { return reinterpret_cast<LPA
 
 int IdOf(const TControl* Control) { return static_cast<int>(Control->Tag()); }
 
-// Frees the built controls still there.
+// Frees the built controls still there. Each free calls out, whose
+// handler may free the dialog holding the list, or fill it anew: the list
+// is emptied first and not read again.
 template <class T>
 void FreeAll(std::vector<TWeakRef<T>>& Controls) {
-  for (const TWeakRef<T>& control : Controls) delete control.Get();
-  Controls.clear();
+  const std::vector<TWeakRef<T>> controls = std::exchange(Controls, {});
+  for (const TWeakRef<T>& control : controls) delete control.Get();
 }
 
 }  // namespace
@@ -201,7 +205,11 @@ TPanel* TSDCCustomTaskDialog::NewFrameEdge(bool AtFoot) {
   return edge;
 }
 
+// The builds end before anything calls out: whatever a handler of the
+// freeing asks for builds or lays out nothing.
 TSDCCustomTaskDialog::~TSDCCustomTaskDialog() {
+  Destroying();
+  FBuilds.End();
   if (TSDCHiTimer* timer = FTimer.Held()) timer->SetEnabled(false);
   DoDestroy();
 }
@@ -358,38 +366,57 @@ void TSDCCustomTaskDialog::ApplyWindowSettings() {
                    }});
 }
 
+// Every button, link and radio button a build makes joins its list as it is
+// made, before it calls out: a navigation from any of its call outs then
+// discards it with the page it was made for. The loops read the record
+// only while their build is the current one, which each call out may end.
+template <class T, class TListed>
+T* TSDCCustomTaskDialog::NewBuilt(TBuilt<TListed>& Built, bool First, int Id) {
+  auto* control = new T(this);
+  control->SetTag(Id);
+  control->OnClick = [this](TObject* Sender) {
+    if constexpr (std::is_same_v<T, TSDCRadioButton>) RadioButtonClick(Sender);
+    else ButtonClick(Sender);
+  };
+  Built.insert(First ? Built.begin() : Built.end(), control);
+  return control;
+}
+
 int TSDCCustomTaskDialog::BuildCommonButtons(int X) {
+  const TObject* build = ThisBuild();
+  const TLiveGuard current(build);
   FreeAll(FCommonButtons);
   for (const TCommonButtonInfo& info : kCommonButtons) {
+    if (!current) break;
     if ((FConfig.CommonButtons & info.Flag) == 0) continue;
-    auto* button = new TSDCButton(this);
-    button->SetParent(FBottomPanel);
-    button->SetCtlXP(true);
-    button->SetCaption(info.Caption);
-    button->SetTag(info.Id);
-    button->SetCancel(info.Id == IDCANCEL);
-    button->OnClick = [this](TObject* Sender) { ButtonClick(Sender); };
-    X -= button->Width() + ButtonGap;
-    button->SetLeft(X);
-    FCommonButtons.insert(FCommonButtons.begin(), button);
+    TSDCButton* button = NewBuilt<TSDCButton>(FCommonButtons, true, info.Id);
+    StepsWhileAlive({build, button}, {[&] { button->SetParent(FBottomPanel); }, [&] { button->SetCtlXP(true); },
+                                      [&] { button->SetCaption(info.Caption); },
+                                      [&] { button->SetCancel(info.Id == IDCANCEL); },
+                                      [&] {
+                                        X -= button->Width() + ButtonGap;
+                                        button->SetLeft(X);
+                                      }});
   }
   return X;
 }
 
 int TSDCCustomTaskDialog::BuildCustomButtons(int X) {
+  const TObject* build = ThisBuild();
+  const TLiveGuard current(build);
+  const unsigned count = FConfig.ButtonCount;
   FreeAll(FCustomButtons);
-  for (unsigned i = FConfig.ButtonCount; i-- > 0;) {
+  for (unsigned i = count; current && i-- > 0;) {
     const TSDCTaskDialogButton& entry = FConfig.Buttons[i];
-    auto* button = new TSDCButton(this);
-    button->SetParent(FBottomPanel);
-    button->SetCtlXP(false);
-    X -= button->Width() + ButtonGap;
-    button->SetLeft(X);
-    button->SetCaption(TextOf(entry.ButtonText));
-    button->SetTag(entry.ButtonID);
-    button->SetDefault(entry.ButtonID == FConfig.DefaultButton);
-    button->OnClick = [this](TObject* Sender) { ButtonClick(Sender); };
-    FCustomButtons.insert(FCustomButtons.begin(), button);
+    const String caption = TextOf(entry.ButtonText);
+    const bool isDefault = entry.ButtonID == FConfig.DefaultButton;
+    TSDCButton* button = NewBuilt<TSDCButton>(FCustomButtons, true, entry.ButtonID);
+    StepsWhileAlive({build, button}, {[&] { button->SetParent(FBottomPanel); }, [&] { button->SetCtlXP(false); },
+                                      [&] {
+                                        X -= button->Width() + ButtonGap;
+                                        button->SetLeft(X);
+                                      },
+                                      [&] { button->SetCaption(caption); }, [&] { button->SetDefault(isDefault); }});
   }
   return X;
 }
@@ -450,6 +477,8 @@ void TSDCCustomTaskDialog::PlaceButtonRows(int Left) {
   for (TControl* button : PushButtonsAndLinks())
     if (dynamic_cast<TSDCButton*>(button)) buttons.push_back(button);
   const int right = ClientWidth() - ButtonGap;
+  // Every place is known before the first button moves: a move calls out.
+  std::vector<TPoint> places;
   int top = 10;
   FExtraRowsHeight = 0;
   for (auto first = buttons.begin(); first != buttons.end();) {
@@ -459,41 +488,51 @@ void TSDCCustomTaskDialog::PlaceButtonRows(int Left) {
       rowWidth += ButtonGap + (*last++)->Width();
     int x = right - rowWidth, rowHeight = 0;
     for (; first != last; ++first) {
-      (*first)->SetBounds(x, top, (*first)->Width(), (*first)->Height());
+      places.push_back({x, top});
       x += (*first)->Width() + ButtonGap;
       rowHeight = std::max(rowHeight, (*first)->Height());
     }
     if (first != buttons.end()) FExtraRowsHeight += rowHeight + ButtonGap;
     top += rowHeight + ButtonGap;
   }
+  ForEachLivingAt(
+      buttons,
+      [&places](std::size_t i, TControl* button) {
+        button->SetBounds(places[i].X, places[i].Y, button->Width(), button->Height());
+      },
+      ThisBuild());
 }
 
 void TSDCCustomTaskDialog::BuildCommandLinks() {
+  const TObject* build = ThisBuild();
+  const TLiveGuard current(build);
+  const unsigned count = FConfig.ButtonCount;
   FreeAll(FCustomButtons);
-  for (unsigned i = 0; i < FConfig.ButtonCount; ++i) {
+  for (unsigned i = 0; current && i < count; ++i) {
     const TSDCTaskDialogButton& entry = FConfig.Buttons[i];
-    auto* link = new TSDCCommandLinkButton(this);
-    link->SetParent(this);
-    link->SetCaption(TextOf(entry.ButtonText));
-    link->SetTag(entry.ButtonID);
-    link->SetShowArrow(!HasFlag(TDF_USE_COMMAND_LINKS_NO_ICON));
-    link->SetResultValue(0);
-    link->OnClick = [this](TObject* Sender) { ButtonClick(Sender); };
-    FCustomButtons.push_back(link);
+    const String caption = TextOf(entry.ButtonText);
+    const bool arrow = !HasFlag(TDF_USE_COMMAND_LINKS_NO_ICON);
+    TSDCCommandLinkButton* link = NewBuilt<TSDCCommandLinkButton>(FCustomButtons, false, entry.ButtonID);
+    StepsWhileAlive({build, link}, {[&] { link->SetParent(this); }, [&] { link->SetCaption(caption); },
+                                    [&] { link->SetShowArrow(arrow); }, [&] { link->SetResultValue(0); }});
   }
 }
 
 void TSDCCustomTaskDialog::BuildExpandButton() {
-  FExpandButton->SetVisible(HasText(FConfig.ExpandedInformation));
-  FExpandButton->SetCollapsedCaption(TextOf(FConfig.CollapsedControlText));
-  FExpandButton->SetExpandedCaption(TextOf(FConfig.ExpandedControlText));
-  FExpandButton->SetChecked(HasFlag(TDF_EXPANDED_BY_DEFAULT));
-  FExpandButton->SetLeft(Margin);
-  // Room for the picture and the longer caption.
-  Canvas()->Font()->Assign(FExpandButton->Font());
-  const int caption = std::max(Canvas()->TextWidth(FExpandButton->CollapsedCaption()),
-                               Canvas()->TextWidth(FExpandButton->ExpandedCaption()));
-  FExpandButton->SetWidth(TSDCCollapseButton::PictureSize + TSDCCollapseButton::CaptionGap + caption + 4);
+  StepsWhileAlive(ThisBuild(),
+                  {[this] { FExpandButton->SetVisible(HasText(FConfig.ExpandedInformation)); },
+                   [this] { FExpandButton->SetCollapsedCaption(TextOf(FConfig.CollapsedControlText)); },
+                   [this] { FExpandButton->SetExpandedCaption(TextOf(FConfig.ExpandedControlText)); },
+                   [this] { FExpandButton->SetChecked(HasFlag(TDF_EXPANDED_BY_DEFAULT)); },
+                   [this] { FExpandButton->SetLeft(Margin); },
+                   // Room for the picture and the longer caption.
+                   [this] {
+                     Canvas()->Font()->Assign(FExpandButton->Font());
+                     const int caption = std::max(Canvas()->TextWidth(FExpandButton->CollapsedCaption()),
+                                                  Canvas()->TextWidth(FExpandButton->ExpandedCaption()));
+                     FExpandButton->SetWidth(TSDCCollapseButton::PictureSize + TSDCCollapseButton::CaptionGap +
+                                             caption + 4);
+                   }});
 }
 
 void TSDCCustomTaskDialog::BuildVerification() {
@@ -509,32 +548,30 @@ void TSDCCustomTaskDialog::PadVerification(int ButtonsLeft) {
   if (padded > FVerification->Width()) FVerification->SetWidth(padded);
 }
 
+// Checking the default choice is reported as its click, which may navigate.
 void TSDCCustomTaskDialog::BuildRadioButtons() {
   if (FConfig.RadioButtonCount == 0 || !FConfig.RadioButtons) return;
+  const TObject* build = ThisBuild();
+  const TLiveGuard current(build);
+  const unsigned count = FConfig.RadioButtonCount;
   FreeAll(FRadioButtons);
   const bool noDefault = HasFlag(TDF_NO_DEFAULT_RADIO_BUTTON);
   bool checked = false;
-  for (unsigned i = 0; i < FConfig.RadioButtonCount; ++i) {
+  for (unsigned i = 0; current && i < count; ++i) {
     const TSDCTaskDialogButton& entry = FConfig.RadioButtons[i];
-    auto* radio = new TSDCRadioButton(this);
-    radio->SetParent(this);
-    radio->SetCtlXP(true);
-    radio->SetCaption(TextOf(entry.ButtonText));
-    radio->SetTag(entry.ButtonID);
-    // Attached first: checking the default choice is reported as its click.
-    radio->OnClick = [this](TObject* Sender) { RadioButtonClick(Sender); };
-    FRadioButtons.push_back(radio);
-    if (!noDefault && entry.ButtonID == FConfig.DefaultRadioButton) {
-      if (!CheckedOnThisPage(radio)) return;
-      checked = true;
-    }
+    const String caption = TextOf(entry.ButtonText);
+    const bool isDefault = !noDefault && entry.ButtonID == FConfig.DefaultRadioButton;
+    TSDCRadioButton* radio = NewBuilt<TSDCRadioButton>(FRadioButtons, false, entry.ButtonID);
+    StepsWhileAlive({build, radio}, {[&] { radio->SetParent(this); }, [&] { radio->SetCtlXP(true); },
+                                     [&] { radio->SetCaption(caption); },
+                                     [&] {
+                                       if (!isDefault) return;
+                                       checked = true;
+                                       radio->SetChecked(true);
+                                     }});
   }
-  if (!checked && !noDefault)
-    if (TSDCRadioButton* first = FRadioButtons.front()) CheckedOnThisPage(first);
-}
-
-bool TSDCCustomTaskDialog::CheckedOnThisPage(TSDCRadioButton* Radio) {
-  return StepsWhileAlive(ThisBuild(), {[Radio] { Radio->SetChecked(true); }});
+  if (!current || checked || noDefault || FRadioButtons.empty()) return;
+  if (TSDCRadioButton* first = FRadioButtons.front()) first->SetChecked(true);
 }
 
 void TSDCCustomTaskDialog::BuildMainIcon() {
@@ -545,16 +582,23 @@ void TSDCCustomTaskDialog::BuildFooterIcon() {
   BuildIcon(FFooterImage, FConfig.FooterIcon, HasFlag(TDF_USE_HICON_FOOTER), 16, "SMALL_SHIELD");
 }
 
+// Each setting of the image calls out: its handlers may free the image or
+// the dialog, or navigate, whose build replaces the icon the value names.
 void TSDCCustomTaskDialog::BuildIcon(TImage* Image, LPARAM Value, bool UseHandle, int Size, const char* ShieldName) {
+  const TObject* build = ThisBuild();
   if (UseHandle) {
     const auto* icon = reinterpret_cast<const TIcon*>(Value);
-    Image->SetVisible(icon != nullptr && !icon->Empty());
-    if (!Image->Visible()) return;
+    const bool shown = icon != nullptr && !icon->Empty();
     TIcon copy;
-    copy.Assign(icon);
-    copy.SetWidth(Size);
-    copy.SetHeight(Size);
-    Image->Picture()->SetGraphic(&copy);
+    if (shown) {
+      copy.Assign(icon);
+      copy.SetWidth(Size);
+      copy.SetHeight(Size);
+    }
+    StepsWhileAlive({build, Image}, {[&] { Image->SetVisible(shown); },
+                                     [&] {
+                                       if (shown) Image->Picture()->SetGraphic(&copy);
+                                     }});
     return;
   }
   constexpr int kStockIcons[] = {IDI_WARNING, IDI_QUESTION, IDI_ERROR, IDI_INFORMATION};
@@ -564,7 +608,8 @@ void TSDCCustomTaskDialog::BuildIcon(TImage* Image, LPARAM Value, bool UseHandle
   }
   // The picture sizes an image that sizes itself, whose resize handler may
   // navigate: the new page's icon is the one shown.
-  StepsWhileAlive(ThisBuild(), {[&] {
+  const bool footer = Image == FFooterImage.Held();
+  StepsWhileAlive({build, Image}, {[&] {
                                   if (Value >= TD_ICON_WARNING && Value <= TD_ICON_INFORMATION) {
                                     TIcon icon;
                                     LoadStockIcon(icon, kStockIcons[Value - TD_ICON_WARNING]);
@@ -583,7 +628,7 @@ void TSDCCustomTaskDialog::BuildIcon(TImage* Image, LPARAM Value, bool UseHandle
                                 },
                                 [&] { Image->SetVisible(true); },
                                 [&] {
-                                  if (Image == FFooterImage) Image->SetBounds(Image->Left(), Image->Top(), Size, Size);
+                                  if (footer) Image->SetBounds(Image->Left(), Image->Top(), Size, Size);
                                 }});
 }
 
@@ -596,8 +641,8 @@ void TSDCCustomTaskDialog::ShowProgressBar() {
     FProgressBar->SetVisible(false);
     return;
   }
-  FProgressBar->SetVisible(true);
-  FProgressBar->SetMarquee(HasFlag(TDF_SHOW_MARQUEE_PROGRESS_BAR));
+  StepsWhileAlive(ThisBuild(), {[this] { FProgressBar->SetVisible(true); },
+                                [this] { FProgressBar->SetMarquee(HasFlag(TDF_SHOW_MARQUEE_PROGRESS_BAR)); }});
 }
 
 void TSDCCustomTaskDialog::BuildFooter() {
@@ -624,36 +669,38 @@ void TSDCCustomTaskDialog::PlaceExpandedInformation() {
                      [this] { FExpandedLabel->SetCaption(TextOf(FConfig.ExpandedInformation)); }});
 }
 
+// The lists are emptied before the first button hides, which calls out.
 void TSDCCustomTaskDialog::DiscardButtons() {
-  for (TControl* control : PushButtonsAndLinks()) {
-    control->SetVisible(false);
-    FDiscarded.push_back(control);
-  }
-  for (TSDCRadioButton* radio : LivingOf(FRadioButtons)) {
-    radio->SetVisible(false);
-    FDiscarded.push_back(radio);
-  }
+  std::vector<TControl*> discarded = PushButtonsAndLinks();
+  for (TSDCRadioButton* radio : LivingOf(FRadioButtons)) discarded.push_back(radio);
   FCustomButtons.clear();
   FCommonButtons.clear();
   FRadioButtons.clear();
+  FDiscarded.insert(FDiscarded.end(), discarded.begin(), discarded.end());
+  ForEachLiving(discarded, [](TControl* control) { control->SetVisible(false); }, ThisBuild());
 }
 
 // ---------------------------------------------------------------------------
 // Layout
 
 // Each bound set fires the control's resize handler, which may free the
-// dialog: the layout stops there.
+// dialog, or navigate: the layout stops there. The text column is measured
+// before anything moves, so an interrupted layout writes no widths over
+// those of the page that interrupted it.
 void TSDCCustomTaskDialog::LayoutHorizontally() {
   const int width = ClientWidth();
-  if (FMainImage->Visible()) {
-    FMainImage->SetLeft(Margin);
+  const bool icon = FMainImage->Visible();
+  if (icon) {
     FTextWidth = width - 2 * Margin - FMainImage->Width();
     if (FTextLeft < FMainImage->Width()) FTextLeft += FMainImage->Width();
   } else {
     FTextWidth = width - 2 * Margin;
     FTextLeft = Margin;
   }
-  StepsWhileAlive(ThisBuild(), {[this] { LayoutTexts(FTextLeft + Margin, FTextWidth - Margin - FScrollRoom); },
+  StepsWhileAlive(ThisBuild(), {[&] {
+                                  if (icon) FMainImage->SetLeft(Margin);
+                                },
+                                [this] { LayoutTexts(FTextLeft + Margin, FTextWidth - Margin - FScrollRoom); },
                                 [this] { LayoutChoices(); }, [this] { LayoutFooters(); }});
 }
 
@@ -680,14 +727,15 @@ void TSDCCustomTaskDialog::LayoutChoices() {
 void TSDCCustomTaskDialog::LayoutFooters() {
   const int width = ClientWidth();
   const int barWidth = FScrollRoom > 0 ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  const TObject* build = ThisBuild();
   StepsWhileAlive(
-      ThisBuild(),
+      build,
       {[=, this] { FBottomPanel->SetBounds(1, FBottomPanel->Top(), width - 2, FBottomPanel->Height()); },
        [=, this] {
          ForEachLiving(
              std::vector<TPanel*>{FFooterPanel, FExpandedPanel},
              [=](TPanel* panel) { panel->SetBounds(1, panel->Top(), width - 2 - barWidth, panel->Height()); },
-             ThisBuild());
+             build);
        },
        [this] {
          if (HasFlag(TDF_EXPAND_FOOTER_AREA)) FExpandedLabel->SetWidth(FExpandedPanel->ClientWidth() - 2 * Margin);
@@ -787,8 +835,9 @@ void TSDCCustomTaskDialog::TimerTick(TObject*) {
 }
 
 void TSDCCustomTaskDialog::ExpandButtonClick(TObject*) {
-  const bool expanded = FExpandButton->Checked();
-  StepsWhileAlive(ThisBuild(), {[&] { FExpandedPanel->SetVisible(HasFlag(TDF_EXPAND_FOOTER_AREA) && expanded); },
+  bool expanded = false;
+  StepsWhileAlive(ThisBuild(), {[&] { expanded = FExpandButton->Checked(); },
+                                [&] { FExpandedPanel->SetVisible(HasFlag(TDF_EXPAND_FOOTER_AREA) && expanded); },
                                 [&] { FExpandedLabel->SetVisible(expanded); }, [this] { LayoutVertically(); },
                                 [&] { Notify(TDN_EXPANDO_BUTTON_CLICKED, expanded ? 1 : 0); }});
 }
@@ -873,11 +922,14 @@ bool TSDCCustomTaskDialog::ObeyTaskDialogMessage(TMessage& Message) {
     case TDM_NAVIGATE_PAGE: {
       if (Message.LParam == 0) return true;
       SetConfig(*reinterpret_cast<const TSDCTaskDialogConfig*>(Message.LParam));
-      FreeAll(FDiscarded);
-      DiscardButtons();
-      // A page a handler navigated to while this one was built, or as its
-      // creation was told, tells of its own navigation in its place.
-      if (BuildDialog()) NotifyNavigated();
+      // The navigation is a run from here: a handler of the old buttons'
+      // going may navigate again, whose page then stands. A page a handler
+      // navigated to while this one was built, or as its creation was told,
+      // tells of its own navigation in its place.
+      StepsWhileAlive(FBuilds.Begin(), {[this] { FreeAll(FDiscarded); }, [this] { DiscardButtons(); },
+                                        [this] {
+                                          if (BuildDialog()) NotifyNavigated();
+                                        }});
       return true;
     }
     case TDM_CLICK_BUTTON:

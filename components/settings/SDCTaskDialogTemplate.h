@@ -257,14 +257,14 @@ private:
   std::vector<TControl*> PushButtonsAndLinks() const;
   bool ObeyTaskDialogMessage(TMessage& Message);
   void ForgetCallback();
-  // Checks the radio button, which reports its click; false when a handler
-  // navigated meanwhile, whose build made the page this one was building.
-  bool CheckedOnThisPage(TSDCRadioButton* Radio);
   // The build in progress, or the last one: what every step of a build or
   // a layout guards, as a handler it calls out to (a notice, a click, a
   // resize) may free the dialog, or build it anew, whose build then made
-  // the page this one was making.
-  const TObject* ThisBuild() const { return FBuilds.Current(); }
+  // the page this one was making. Read before a step calls out, never
+  // after. A dialog being freed has no build: its runs are over, or gone.
+  const TObject* ThisBuild() const {
+    return ComponentState().Contains(TComponentStateFlag::csDestroying) ? TRuns::Ended() : FBuilds.Current();
+  }
 
   // What FConfig points at: its texts (one per text field of the record),
   // its buttons and radio buttons with their captions, and its custom icons
@@ -334,6 +334,10 @@ private:
   static std::vector<TControl*> AsControls(const std::vector<T*>& Controls) {
     return {Controls.begin(), Controls.end()};
   }
+  // Makes a button, link or radio button of that id with its click, listed
+  // in Built first or last.
+  template <class T, class TListed>
+  T* NewBuilt(TBuilt<TListed>& Built, bool First, int Id);
   TBuilt<TWinControl> FCustomButtons;
   TBuilt<TSDCButton> FCommonButtons;
   TBuilt<TSDCRadioButton> FRadioButtons;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "components/settings/SDCTaskDialogTemplate.h"
+#include "framework/core/LiveSteps.h"
 
 namespace {
 
@@ -51,15 +52,19 @@ TWinControl* TSDCCustomTaskDialog::DefaultButton() const {
 void TSDCCustomTaskDialog::FocusDefaultButton() {
   TWinControl* found = DefaultButton();
   if (!found) return;
-  const TLiveGuard alive(this), foundAlive(found);
-  if (auto* link = dynamic_cast<TSDCCommandLinkButton*>(found)) {
-    link->SetSelected(true);
-  } else {
-    static_cast<TSDCButton*>(found)->SetDefault(true);
-    SetActiveControl(found);
-  }
-  if (alive && foundAlive && Showing() && Application->Active() && found->CanFocus() && !found->Focused())
-    found->SetFocus();
+  auto* link = dynamic_cast<TSDCCommandLinkButton*>(found);
+  StepsWhileAlive({ThisBuild(), found}, {[&] {
+                                           if (link) link->SetSelected(true);
+                                           else static_cast<TSDCButton*>(found)->SetDefault(true);
+                                         },
+                                         [&] {
+                                           if (!link) SetActiveControl(found);
+                                         },
+                                         [&] {
+                                           if (Showing() && Application->Active() && found->CanFocus() &&
+                                               !found->Focused())
+                                             found->SetFocus();
+                                         }});
 }
 
 std::vector<TWinControl*> TSDCCustomTaskDialog::TabStops() const {

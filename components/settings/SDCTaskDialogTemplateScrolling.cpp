@@ -86,29 +86,33 @@ void TSDCCustomTaskDialog::PlaceScrolledPart(int Hidden) {
                                 }});
 }
 
-// Also as the bar is made again after a caller freed it.
+// Also as the bar is made again after a caller freed it. A handler of the
+// bar's own moves may free it, or the dialog.
 void TSDCCustomTaskDialog::PlaceScrollBar(TScrollBar* Bar) {
   const bool shows = FScrollHidden > 0;
-  const TLiveGuard alive(this), build(ThisBuild());
+  const TObject* build = ThisBuild();
   if (shows) {
     // The bar tells of the moves on the way, which are not the user's.
     FPlacingScrollBar = true;
-    const TScopeExit placed([this, &alive] {
+    const TScopeExit placed([this, alive = TLiveGuard(this)] {
       if (alive) FPlacingScrollBar = false;
     });
     const int shown = FBottomPanel->Top();
     const int width = GetSystemMetrics(SM_CXVSCROLL);
-    StepsWhileAlive(ThisBuild(), {[&] { Bar->SetBounds(ClientWidth() - 1 - width, 1, width, std::max(shown - 1, 0)); },
-                                  [&] { Bar->SetParams(FScrollOffset, 0, shown + FScrollHidden - 1); },
-                                  [&] { Bar->SetPageSize(shown); }, [&] { Bar->SetPosition(FScrollOffset); },
-                                  [&] { Bar->SetLargeChange(std::max(shown - ScrollLine, ScrollLine)); }});
+    if (!StepsWhileAlive(
+            {build, Bar},
+            {[&] { Bar->SetBounds(ClientWidth() - 1 - width, 1, width, std::max(shown - 1, 0)); },
+             [&] { Bar->SetParams(FScrollOffset, 0, shown + FScrollHidden - 1); }, [&] { Bar->SetPageSize(shown); },
+             [&] { Bar->SetPosition(FScrollOffset); },
+             [&] { Bar->SetLargeChange(std::max(shown - ScrollLine, ScrollLine)); }}))
+      return;
   }
-  if (build) Bar->SetVisible(shows);
+  StepsWhileAlive({build, Bar}, {[&] { Bar->SetVisible(shows); }});
 }
 
 void TSDCCustomTaskDialog::PlaceFrameEdge(TPanel* Edge, bool AtFoot) {
-  StepsWhileAlive(ThisBuild(), {[&] { Edge->SetBounds(0, AtFoot ? ClientHeight() - 1 : 0, ClientWidth(), 1); },
-                                [&] { Edge->SetVisible(FScrollHidden > 0); }});
+  StepsWhileAlive({ThisBuild(), Edge}, {[&] { Edge->SetBounds(0, AtFoot ? ClientHeight() - 1 : 0, ClientWidth(), 1); },
+                                        [&] { Edge->SetVisible(FScrollHidden > 0); }});
 }
 
 void TSDCCustomTaskDialog::ScrollTo(int Offset) {
@@ -123,12 +127,11 @@ void TSDCCustomTaskDialog::KeepOverScrolledPart() {
   for (int i = 0; i < ControlCount(); ++i)
     if (std::find(scrolled.begin(), scrolled.end(), Controls(i)) != scrolled.end()) topmost = i;
   const std::initializer_list<TControl*> over = {FBottomPanel, FScrollBar, FFrameTop, FFrameFoot};
+  // Known before the first one is raised, which calls out.
+  std::vector<TControl*> raised;
   for (int i = 0; i < topmost; ++i)
-    if (std::find(over.begin(), over.end(), Controls(i)) != over.end()) {
-      Controls(i)->BringToFront();
-      --i;
-      --topmost;
-    }
+    if (std::find(over.begin(), over.end(), Controls(i)) != over.end()) raised.push_back(Controls(i));
+  ForEachLiving(raised, [](TControl* control) { control->BringToFront(); }, ThisBuild());
 }
 
 // A handler of the focus change may free the dialog. A control above the

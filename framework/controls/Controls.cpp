@@ -1,6 +1,7 @@
 #include "framework/controls/Controls.h"
 
 #include <cstdlib>
+#include <unordered_map>
 
 #include <QApplication>
 #include <QCursor>
@@ -121,26 +122,64 @@ void TControl::ReadState(TReader* Reader) {
 void TControl::SetParent(TWinControl* AParent) {
   if (FParent == AParent) return;
   if (AParent == this) throw EInvalidOperation("A control cannot have itself as its parent");
-  // The old parent's layout without the control may free it, or the new one.
+  // The old parent's layout without the control may free it, or the new
+  // one, or move it elsewhere: that later move stands.
   const TLiveGuard alive(this), parentAlive(AParent);
   if (FParent) FParent->RemoveControl(this);
-  if (alive && parentAlive) AParent->InsertControl(this);
+  if (alive && parentAlive && !FParent) AParent->InsertControl(this);
 }
 
 // ---------------------------------------------------------------------------
 // TControl: geometry
 
+namespace {
+
+// A place given to a control while a handler the placing calls out to may
+// ask for another: the later request stands, even one for the place the
+// control still has, so the earlier placing stops. Counted by control while
+// any of its placings is under way.
+class TPlacing {
+ public:
+  explicit TPlacing(const TControl* Control) : FControl(Control) {
+    TCount& count = Counts()[Control];
+    ++count.Open;
+    FAsked = ++count.Asked;
+  }
+  ~TPlacing() {
+    const auto at = Counts().find(FControl);
+    if (--at->second.Open == 0) Counts().erase(at);
+  }
+  TPlacing(const TPlacing&) = delete;
+  TPlacing& operator=(const TPlacing&) = delete;
+  bool Overtaken() const { return Counts().at(FControl).Asked != FAsked; }
+
+ private:
+  struct TCount {
+    int Open = 0;
+    int Asked = 0;
+  };
+  static std::unordered_map<const TControl*, TCount>& Counts() {
+    static std::unordered_map<const TControl*, TCount> counts;
+    return counts;
+  }
+  const TControl* FControl;
+  int FAsked = 0;
+};
+
+}  // namespace
+
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  const TPlacing placing(this);
   FConstraints->Apply(AWidth, AHeight);
   const bool moved = ALeft != FLeft || ATop != FTop;
   const bool sized = AWidth != FWidth || AHeight != FHeight;
   if (!moved && !sized) return;
   const TWindowPos pos{ALeft, ATop, AWidth, AHeight, (moved ? 0u : SWP_NOMOVE) | (sized ? 0u : SWP_NOSIZE)};
   // A window procedure in front of ours, OnResize and the parent's layout
-  // may each free the control.
+  // may each free the control, or ask for another place, which stands.
   const TLiveGuard alive(this);
   Perform(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
-  if (!alive) return;
+  if (!alive || placing.Overtaken()) return;
   FLeft = ALeft;
   FTop = ATop;
   FWidth = AWidth;

@@ -451,8 +451,11 @@ void TWinControl::InsertControl(TControl* AControl) {
   // Each notice below reaches window procedures put in front of ours, which
   // may free the control or this parent.
   const TLiveGuard alive(AControl), parentAlive(this);
+  const TWinControl* before = AControl->FParent;
   Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
-  if (!alive || !parentAlive) return;
+  // A handler that moved the control meanwhile made the later move, which
+  // stands: taken in here too, it would stand in two parents.
+  if (!alive || !parentAlive || AControl->FParent != before) return;
   FControls.push_back(AControl);
   AControl->FParent = this;
   if (auto* windowed = dynamic_cast<TWinControl*>(AControl)) ApplyClickFocusRule(*windowed);

@@ -220,3 +220,159 @@ TEST(SDCCustomTaskDialog, AResizeHandlerThatNavigatesWhileThePageIsBuiltShowsThe
       EXPECT_EQ(pressed, IDCLOSE);
     }
 }
+
+namespace {
+
+// Every call out of the dialog's work: each message the window procedure of
+// the dialog or of any of its controls handles (a control that joins one of
+// them later, as a build makes it, is hooked as it joins, before its first
+// message) and each notification the callback hears. At the call out
+// numbered At, after it was handled, Act runs once.
+struct TCallOuts {
+  int Count = 0;
+  int At = 0;
+  std::function<void()> Act;
+
+  void HookAll(TWinControl* Parent) {
+    Hook(Parent);
+    for (int i = 0; i < Parent->ControlCount(); ++i)
+      if (auto* inner = dynamic_cast<TWinControl*>(Parent->Controls(i))) HookAll(inner);
+      else Hook(Parent->Controls(i));
+  }
+  // Reads nothing of the procedure's captures once the message is handled:
+  // the handling, or Act, may have freed the control and its procedure.
+  void Hook(TControl* Control) {
+    Control->WindowProc = [self = this, original = Control->WindowProc](TMessage& Message) {
+      TCallOuts* callOuts = self;
+      if (Message.Msg == CM_CONTROLLISTCHANGE && Message.LParam != 0)
+        callOuts->Hook(reinterpret_cast<TControl*>(Message.WParam));
+      const auto handle = original;
+      handle(Message);
+      callOuts->CallOut();
+    };
+  }
+  void CallOut() {
+    if (++Count != At) return;
+    const std::function<void()> act = Act;
+    act();
+  }
+  static int Callback(HWND, unsigned, WPARAM, LPARAM, std::intptr_t RefData) {
+    reinterpret_cast<TCallOuts*>(RefData)->CallOut();
+    return 0;
+  }
+  TSDCTaskDialogConfig WithCallback(TSDCTaskDialogConfig Page) {
+    Page.Callback = Callback;
+    Page.CallbackData = reinterpret_cast<std::intptr_t>(this);
+    return Page;
+  }
+};
+
+// The interrupted page's work: its build on a dialog made for it, or the
+// navigation to it from a page built before.
+struct TInterruptedWork {
+  const char* What;
+  bool Navigation;
+};
+constexpr TInterruptedWork kInterruptedWorks[] = {{"a build", false}, {"a navigation", true}};
+
+// A dialog on the heap with its controls hooked by CallOuts, ready for the
+// interrupted page's work.
+TSDCCustomTaskDialog* ReadyFor(const TInterruptedWork& Work, TCallOuts& CallOuts) {
+  auto* dialog = new TSDCCustomTaskDialog(nullptr);
+  dialog->SetPosition(TPosition::poScreenCenter);
+  if (Work.Navigation) {
+    dialog->SetConfig(TitledConfig("Start", 0, TDCBF_OK_BUTTON));
+    dialog->BuildDialog();
+  }
+  // The window stands before the work: the walk is of the work's call outs.
+  dialog->HandleNeeded();
+  CallOuts.HookAll(dialog);
+  return dialog;
+}
+
+void DoInterruptedWork(const TInterruptedWork& Work, TSDCCustomTaskDialog* Dialog, TCallOuts& CallOuts) {
+  const TSDCTaskDialogConfig interrupted = CallOuts.WithCallback(InterruptedPage());
+  if (Work.Navigation) {
+    SendMessage(Dialog->Handle(), TDM_NAVIGATE_PAGE, 0, reinterpret_cast<LPARAM>(&interrupted));
+  } else {
+    Dialog->SetConfig(interrupted);
+    Dialog->BuildDialog();
+  }
+}
+
+// The call outs of the interrupted page's work.
+int CallOutsOf(const TInterruptedWork& Work) {
+  TCallOuts callOuts;
+  TSDCCustomTaskDialog* dialog = ReadyFor(Work, callOuts);
+  DoInterruptedWork(Work, dialog, callOuts);
+  delete dialog;
+  return callOuts.Count;
+}
+
+}  // namespace
+
+// A build, and a navigation, with a handler at any one of their call outs
+// (a window procedure of the dialog or of a control as it is made and
+// placed, a notice, the default radio button's click) that navigates to
+// another page: the dialog shows exactly that page, laid out as if built
+// alone (each button, link and radio button once); or that frees the
+// dialog: nothing of it is read afterwards.
+TEST(SDCCustomTaskDialog, AnInterruptionAnywhereInTheBuildStopsItsLoopsAndSteps) {
+  const std::string expected = NewPageAlone();
+  for (const TInterruptedWork& work : kInterruptedWorks) {
+    const int callOuts = CallOutsOf(work);
+    ASSERT_GT(callOuts, 100) << work.What;
+    // The call outs after which another page shows; the first one's page.
+    std::vector<int> wrong;
+    std::string firstWrong;
+    for (int at = 1; at <= callOuts; ++at)
+      for (const bool freeing : {false, true}) {
+        SCOPED_TRACE(std::string(work.What) + ", call out " + std::to_string(at) +
+                     (freeing ? ", freed" : ", navigated"));
+        TCallOuts hooks;
+        TSDCCustomTaskDialog* dialog = ReadyFor(work, hooks);
+        const TLiveGuard alive(dialog);
+        const TSDCTaskDialogConfig next = NewPage();
+        hooks.At = at;
+        hooks.Act = [&] {
+          if (freeing) delete dialog;
+          else SendMessage(dialog->Handle(), TDM_NAVIGATE_PAGE, 0, reinterpret_cast<LPARAM>(&next));
+        };
+        DoInterruptedWork(work, alive ? dialog : nullptr, hooks);
+        if (freeing) {
+          EXPECT_FALSE(alive);
+          continue;
+        }
+        hooks.At = 0;
+        dialog->Show();
+        GuiTest::ProcessEvents();
+        const std::string shown = ShownPage(*dialog);
+        delete dialog;
+        if (shown == expected) continue;
+        if (wrong.empty()) firstWrong = shown;
+        wrong.push_back(at);
+      }
+    EXPECT_EQ(wrong, std::vector<int>{}) << work.What << " of " << callOuts << " call outs; the first shows\n"
+                                         << firstWrong << "instead of\n"
+                                         << expected;
+  }
+}
+
+// Once the dialog is being freed, nothing asked of it on the way (by its
+// destroy handler, here) lays any of it out.
+TEST(SDCCustomTaskDialog, NothingIsLaidOutWhileTheDialogIsFreed) {
+  auto* dialog = new TSDCCustomTaskDialog(nullptr);
+  dialog->SetConfig(InterruptedPage());
+  dialog->BuildDialog();
+  int resized = 0;
+  dialog->OnDestroy = [&](TObject*) {
+    for (TControl* part : std::vector<TControl*>{dialog->ContentLabel(), dialog->FooterLabel()})
+      part->OnResize = [&](TObject*) { ++resized; };
+    String longer;
+    for (int i = 0; i < 40; ++i) longer += "many more words ";
+    for (const WPARAM element : {TDE_CONTENT, TDE_FOOTER})
+      dialog->Perform(TDM_SET_ELEMENT_TEXT, element, reinterpret_cast<LPARAM>(longer.c_str()));
+  };
+  delete dialog;
+  EXPECT_EQ(resized, 0);
+}
