@@ -331,10 +331,67 @@ TEST_F(OxToolBarMenuBarTest, MenusOpenAboveWhenTheyDoNotFitBelowAndLeftOfARightD
   Settle();
   toolBar->ShowButtonMenu(button);
   const int buttonLeft = button->ClientToScreen({0, 0}).X;
-  EXPECT_LE(dropped.Right, buttonLeft) << "opened on the left of the button, clear of it";
-  EXPECT_GT(dropped.Right, buttonLeft - 10) << "just beside it";
+  const int shownRight = dropped.Right - 1 - OxPopupStrip;  // the window hides the strip on its right
+  EXPECT_LE(shownRight, buttonLeft) << "opened on the left of the button, clear of it";
+  EXPECT_GT(shownRight, buttonLeft - 10) << "just beside it";
   Settle();
   EXPECT_EQ(Captions(file), "&Open,&Save");
+}
+
+// Where a toolbar's Office menu opens against its button, among two
+// monitors side by side: the toolbar's anchor, the Office popup's making up
+// for the strip it hides on its right, and the framework's placement in the
+// work area of the monitor the menu opens on, as the toolbar chains them.
+TEST(OxToolBarMenuPlacement, TheMenuOpensAgainstItsButtonOnItsMonitorWithTheStripMadeUpFor) {
+  const TRect left = Rect(0, 0, 1024, 768);
+  const TRect right = Rect(1024, 0, 2048, 740);
+  const auto workAt = [&](const TPoint& P) { return right.Contains(P) ? right : left; };
+  constexpr int least = 60;
+  constexpr TPopupAlignment paLeft = TPopupAlignment::paLeft;
+  struct TCase {
+    const char* Name;
+    TRect Button;
+    TDockAlign Dock;
+    TPopupAlignment Alignment;
+    bool RightToLeft;
+    TPoint Size;  // the menu's window, its hidden strip included
+    TRect Expected;
+    bool LeavesButtonFree = true;
+  };
+  const std::vector<TCase> cases = {
+      {"hangs from the button's left edge", Rect(100, 0, 160, 24), TDockAlign::daTop, paLeft, false, {217, 300},
+       Rect(100, 24, 317, 324)},
+      {"right to left, from the right edge of a button at the monitor's edge, on that monitor",
+       Rect(950, 0, 1010, 24), TDockAlign::daTop, paLeft, true, {217, 300}, Rect(807, 24, 1024, 324)},
+      {"aligned right, it ends where the button starts", Rect(300, 0, 360, 24), TDockAlign::daTop,
+       TPopupAlignment::paRight, false, {217, 300}, Rect(100, 24, 317, 324)},
+      {"centred on the button's left edge", Rect(300, 0, 360, 24), TDockAlign::daTop, TPopupAlignment::paCenter,
+       false, {217, 300}, Rect(200, 24, 417, 324)},
+      {"right to left and aligned right, it starts where the button ends", Rect(300, 0, 360, 24),
+       TDockAlign::daTop, TPopupAlignment::paRight, true, {217, 300}, Rect(360, 24, 577, 324)},
+      {"a right docked bar's menu on the left of the button, what shows just beside it", Rect(500, 100, 524, 124),
+       TDockAlign::daRight, paLeft, false, {217, 300}, Rect(300, 101, 517, 401)},
+      {"the same at the monitor's right edge stays on that monitor", Rect(1000, 100, 1024, 124),
+       TDockAlign::daRight, paLeft, false, {217, 300}, Rect(800, 101, 1017, 401)},
+      {"a left docked bar's menu wider than both sides: cut to the roomier one, the button free",
+       Rect(400, 100, 424, 124), TDockAlign::daLeft, paLeft, false, {717, 300}, Rect(424, 101, 1024, 401)},
+      {"a bottom docked bar's menu stands on its button", Rect(100, 700, 160, 724), TDockAlign::daBottom, paLeft,
+       false, {217, 300}, Rect(100, 400, 317, 700)},
+      {"a button as tall as the work area: the menu is cut to the least, not to nothing", Rect(100, 0, 160, 768),
+       TDockAlign::daTop, paLeft, false, {217, 300}, Rect(100, 708, 317, 768), false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TMenuAnchor button = ToolBarMenuAnchor(c.Button, c.Dock, c.Alignment, c.RightToLeft);
+    const TMenuAnchor anchor = OxPopupAnchor(button, workAt(MenuAnchorPoint(button)));
+    const TRect placed = PlaceMenuWindow(anchor, c.Size, least, workAt(MenuAnchorPoint(anchor)));
+    EXPECT_EQ(placed, c.Expected) << "(" << placed.Left << "," << placed.Top << ")-(" << placed.Right << ","
+                                  << placed.Bottom << ")";
+    const TRect shown{placed.Left + 1, placed.Top + 1, placed.Right - 1 - OxPopupStrip, placed.Bottom - 1};
+    const bool covers = shown.Left < c.Button.Right && c.Button.Left < shown.Right && shown.Top < c.Button.Bottom &&
+                        c.Button.Top < shown.Bottom;
+    if (c.LeavesButtonFree) EXPECT_FALSE(covers) << "what shows of the menu leaves the button free";
+  }
 }
 
 TEST_F(OxToolBarMenuBarTest, AButtonWithoutAMenuDropsNothing) {
@@ -702,7 +759,7 @@ private:
 };
 
 struct OxToolBarDockedMenuOnScreen : OxToolBarMenuBarAsUserOnScreen, testing::WithParamInterface<TDockedMenuCase> {
-  // The menu's window and the button, in the server's pixels.
+  // What shows of the menu's window, and the button, in the server's pixels.
   struct TShown {
     TRect Menu;
     TRect Button;
@@ -724,8 +781,11 @@ struct OxToolBarDockedMenuOnScreen : OxToolBarMenuBarAsUserOnScreen, testing::Wi
     if (!MenuShown(User, "&Open")) return shown;
     unsigned long id = 0;
     User.Gui([&] { id = User.WindowOf(ActiveMenuWindow()); });
+    // What the screen shows of it: the window's region hides its outer
+    // pixel and the strip on its right.
     for (const TXWindow& w : User.ShownWindows())
-      if (w.Id == id) shown.Menu = w.Bounds;
+      if (w.Id == id)
+        shown.Menu = {w.Bounds.Left + 1, w.Bounds.Top + 1, w.Bounds.Right - 1 - OxPopupStrip, w.Bounds.Bottom - 1};
     TPoint size;
     User.Gui([&] { size = {Button(0)->Width(), Button(0)->Height()}; });
     const TPoint topLeft = User.ScreenPoint(Button(0), {0, 0});
