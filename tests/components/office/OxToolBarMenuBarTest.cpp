@@ -721,17 +721,20 @@ TEST_F(OxToolBarRightToLeftMenuOnScreen, LeftLeadsOnAndRightLeadsBack) {
 
 // A bar docked on the form's bottom edge near the bottom of the work area
 // opens its menus above the buttons, a bar docked on its right edge on the
-// left of them, also near the screen's right edge; either way the menu's
-// window, as the screen shows it, leaves the button free, however many
-// items the menu has (one taller than the room above is cut to it and
-// scrolls), and where a desktop panel takes the bottom of the screen, the
-// work area's bottom counts, not the screen's.
+// left of them, also near the screen's right edge, a bar docked on its left
+// edge on their right; either way the menu's window, as the screen shows it,
+// leaves the button free, however many items the menu has (one taller than
+// the room above is cut to it and scrolls) and however wide it is (one wider
+// than the room on either side of a left docked bar is cut to the roomier
+// one), and where a desktop panel takes the bottom of the screen, the work
+// area's bottom counts, not the screen's.
 struct TDockedMenuCase {
   const char* Name;
   TDockAlign Dock;
   int Items;  // in File's menu
   bool NearRightEdge = false;  // the form's right edge a few pixels from the work area's
   int Panel = 0;  // the height of a desktop panel along the screen's bottom
+  int WideCaption = 0;  // the length of one more item's caption, in letters W
 };
 void PrintTo(const TDockedMenuCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
@@ -772,7 +775,9 @@ struct OxToolBarDockedMenuOnScreen : OxToolBarMenuBarAsUserOnScreen, testing::Wi
     panel->SetParent(form.get());
     static_cast<TControl*>(toolBar)->SetParent(panel);
     for (int i = file->Count(); i < c.Items; ++i) AddItem(file, "Item " + IntToStr(i + 1));
+    if (c.WideCaption) AddItem(file, String(c.WideCaption, 'W'));
     if (c.Dock == TDockAlign::daBottom) form->SetBounds(100, Work.Bottom - 160, 400, 150);
+    else if (c.Dock == TDockAlign::daLeft) form->SetBounds((Work.Left + Work.Right) / 2 - 200, 100, 400, 300);
     else form->SetBounds(c.NearRightEdge ? Work.Right - 402 : 100, 100, 400, 300);
   }
   TShown DropFilesMenu(TXDriver& User) {
@@ -814,12 +819,16 @@ TEST_P(OxToolBarDockedMenuOnScreen, TheMenuLeavesItsButtonFree) {
       EXPECT_LE(m.Bottom, b.Top) << "it ends above the button";
       EXPECT_LT(b.Top - m.Bottom, 10) << "just above it";
       EXPECT_GE(m.Top, work.Top) << "inside the work area";
+    } else if (GetParam().Dock == TDockAlign::daLeft) {
+      EXPECT_GE(m.Left, b.Right) << "it starts on the button's right";
+      EXPECT_LT(m.Left - b.Right, 10) << "just beside it";
+      EXPECT_LE(m.Right, work.Right) << "inside the work area";
     } else {
       EXPECT_LE(m.Right, b.Left) << "it ends on the button's left";
       EXPECT_LT(b.Left - m.Right, 10) << "just beside it";
     }
   });
-  EXPECT_EQ(file->Count(), GetParam().Items) << "the items went home";
+  EXPECT_EQ(file->Count(), GetParam().Items + (GetParam().WideCaption ? 1 : 0)) << "the items went home";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OxToolBarDockedMenuOnScreen,
@@ -828,7 +837,8 @@ INSTANTIATE_TEST_SUITE_P(Table, OxToolBarDockedMenuOnScreen,
                                          TDockedMenuCase{"TallerThanTheRoomAboveBottom", TDockAlign::daBottom, 80},
                                          TDockedMenuCase{"SixItemsBottomAboveAPanel", TDockAlign::daBottom, 6, false, 200},
                                          TDockedMenuCase{"SixItemsRight", TDockAlign::daRight, 6},
-                                         TDockedMenuCase{"SixItemsRightNearTheScreensEdge", TDockAlign::daRight, 6, true}),
+                                         TDockedMenuCase{"SixItemsRightNearTheScreensEdge", TDockAlign::daRight, 6, true},
+                                         TDockedMenuCase{"WiderThanBothSidesLeft", TDockAlign::daLeft, 6, false, 0, 150}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // A top-level item's command may take the menu off the bar or put another
