@@ -51,9 +51,11 @@ public:
 // is centred on After. Where the work area has no room for it there, a
 // window that Flips opens on the other side when that side has room; else it
 // is pushed into the work area, its start (left or top) kept on it. A
-// window that Flips and keeps Before..After Clear (the bar item or button it
-// drops from) is never pushed over it: with room on neither side it opens on
-// the roomier one, cut to that room.
+// window that keeps Before..After Clear (the bar item or button it drops
+// from) is never pushed over it: one that Flips, with room on neither side,
+// opens on the roomier one, cut to that room; one that does not is cut to
+// the room on its own side (either way no smaller than the least a window
+// keeps).
 struct TMenuSpan {
   int Before = 0;
   int After = 0;
