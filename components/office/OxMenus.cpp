@@ -277,6 +277,18 @@ int OxPopupX(int X, int FirstItemWidth, TPopupAlignment Alignment, const TRect& 
   return std::min(X, WorkArea.Right - 1);
 }
 
+TMenuAnchor OxPopupAnchor(TMenuAnchor Anchor, const TRect& WorkArea) {
+  TMenuSpan& x = Anchor.X;
+  x.Before = std::max(x.Before, std::min(x.Before + OxPopupStrip, WorkArea.Right));
+  if (x.Centred) x.After = std::max(x.After, std::min(x.After + OxPopupStrip / 2, WorkArea.Right - 1));
+  return Anchor;
+}
+
+void TOxPopupMenu::PopupFrom(const TMenuAnchor& Anchor) {
+  if (Items()->Count() == 0) return;
+  TPopupMenu::PopupFrom(OxPopupAnchor(Anchor, Screen->MonitorFromPoint(MenuAnchorPoint(Anchor)).WorkareaRect));
+}
+
 void TOxPopupMenu::Popup(int X, int Y) {
   if (Items()->Count() == 0) return;
   int width = 10;

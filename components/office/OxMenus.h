@@ -175,6 +175,9 @@ public:
   // window hides on its right and kept inside the work area of the screen
   // nearest the point. A menu without items does not open.
   void Popup(int X, int Y) override;
+  // Opens the menu against Anchor (a toolbar's button), with the same
+  // making up for the hidden strip as Popup.
+  void PopupFrom(const TMenuAnchor& Anchor) override;
   virtual void PopupAtPoint(const TPoint& Point) { Popup(Point.X, Point.Y); }
 
   void UpdateItems() override {}
@@ -187,3 +190,10 @@ protected:
 // Where TOxPopupMenu::Popup opens a menu whose first item is FirstItemWidth
 // wide, in a work area: the X it hands on to the framework.
 int OxPopupX(int X, int FirstItemWidth, TPopupAlignment Alignment, const TRect& WorkArea);
+// The anchor TOxPopupMenu::PopupFrom hands on to the framework, in the work
+// area the menu opens in: a window that ends at the anchor's near edge
+// (Before) reaches past it by the strip it hides, so that what it shows
+// ends there; a centred one by half the strip. Neither is moved off the
+// work area (the monitor it opens on stays the same) nor back over the
+// anchor.
+TMenuAnchor OxPopupAnchor(TMenuAnchor Anchor, const TRect& WorkArea);

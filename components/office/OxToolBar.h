@@ -704,6 +704,15 @@ public:
 
 // --- helpers of the toolbar family (the glow face is DrawGlowFaceText) ---
 
+// What a toolbar's menu opens against, from its button (Button, on the
+// screen) on a bar docked along Dock. A vertical bar's menu opens beside the
+// button, on the side away from the bar's edge, on the other side where
+// there is no room; a horizontal bar's hangs under it (stands on it where
+// there is no room below), from the button's left edge (right edge for a
+// right-to-left menu) as the menu's Alignment puts it. Either way it never
+// covers the button: with room on neither side it is cut to the roomier one.
+TMenuAnchor ToolBarMenuAnchor(const TRect& Button, TDockAlign Dock, TPopupAlignment Alignment, bool RightToLeft);
+
 // Removes, in place and keeping order, every hint window, toolbar container
 // and windowed control that cannot take the focus; a null list is ignored.
 void RemoveUnfocusableControls(TDbgList<TControl>* List);

@@ -370,25 +370,26 @@ void TOxCustomToolBar::ReturnBorrowedItems() {
   FBorrowedItem = nullptr;
 }
 
-// The menu opens beside its button and never over it: the placement gets
-// the button itself, so it opens on the other side where the work area has
-// no room on this one, and is cut to the roomier side where neither has
-// room for all of it.
-TMenuAnchor TOxCustomToolBar::MenuAnchor(TControl* Button, TPopupMenu* Popup) {
-  const bool mirrored = Popup->IsRightToLeft();
-  const TPoint topLeft = Button->ClientToScreen({0, 0});
-  const TPoint bottomRight = Button->ClientToScreen({Button->ClientWidth(), Button->ClientHeight()});
-  const TMenuSpan besideDown{topLeft.Y + 1, topLeft.Y + 1, false, false, true};
-  switch (FDockAlign) {
-    case TDockAlign::daLeft: return {{topLeft.X, bottomRight.X, false, false, true}, besideDown};
-    case TDockAlign::daRight: return {{topLeft.X, bottomRight.X, true, false, true}, besideDown};
+TMenuAnchor ToolBarMenuAnchor(const TRect& Button, TDockAlign Dock, TPopupAlignment Alignment, bool RightToLeft) {
+  const TMenuSpan besideDown{Button.Top + 1, Button.Top + 1, false, false, true};
+  switch (Dock) {
+    case TDockAlign::daLeft: return {{Button.Left, Button.Right, false, false, true, true}, besideDown};
+    case TDockAlign::daRight: return {{Button.Left, Button.Right, true, false, true, true}, besideDown};
     default: {
-      // A right-to-left menu hangs from the button's right edge, the strip
-      // the menu hides on its right past that edge.
-      const int edge = mirrored ? bottomRight.X + OxPopupStrip : topLeft.X;
-      return {{edge, edge, mirrored, false, false}, {topLeft.Y, bottomRight.Y, false, false, true, true}};
+      // Mirrored, the menu aligned left extends to the left of the point.
+      const int edge = RightToLeft ? Button.Right : Button.Left;
+      const bool centred = Alignment == TPopupAlignment::paCenter;
+      const bool backwards = !centred && (Alignment == TPopupAlignment::paRight) != RightToLeft;
+      return {{edge, edge, backwards, centred, false}, {Button.Top, Button.Bottom, false, false, true, true}};
     }
   }
+}
+
+TMenuAnchor TOxCustomToolBar::MenuAnchor(TControl* Button, TPopupMenu* Popup) {
+  const TPoint topLeft = Button->ClientToScreen({0, 0});
+  const TPoint bottomRight = Button->ClientToScreen({Button->ClientWidth(), Button->ClientHeight()});
+  return ToolBarMenuAnchor({topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y}, FDockAlign, Popup->Alignment(),
+                           Popup->IsRightToLeft());
 }
 
 bool TOxCustomToolBar::ShowButtonMenu(TOxCustomToolBarControl* Control) {

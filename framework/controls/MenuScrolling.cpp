@@ -85,3 +85,9 @@ bool TMenuWindow::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePo
   ScrollStep(WheelDelta > 0);
   return true;
 }
+
+int TMenuWindow::LeastSize() const {
+  int tallest = 0;
+  for (const TEntry& entry : FItems) tallest = std::max(tallest, entry.Rect.Height());
+  return 2 * (Decorator()->MenuBorderWidth(this) + MenuScrollArrowHeight) + tallest;
+}

@@ -415,15 +415,30 @@ int Shifted(int At, int Offset, int Size, int WorkFrom, int WorkTo) {
   return to;
 }
 
-int MenuSpanSize(const TMenuSpan& Span, int Size, int WorkFrom, int WorkTo) {
-  Size = std::min(Size, WorkTo - WorkFrom);
+TPoint MenuAnchorPoint(const TMenuAnchor& Anchor) {
+  const auto opening = [](const TMenuSpan& Span) { return Span.Backwards ? Span.Before - 1 : Span.After; };
+  return {opening(Anchor.X), opening(Anchor.Y)};
+}
+
+// Along a Clear span the window takes no more than the room on its side,
+// or on the other side when it Flips there; with room for it on neither,
+// the roomier one.
+int ClearSpanSize(const TMenuSpan& Span, int Size, int WorkFrom, int WorkTo) {
   if (!Span.Clear) return Size;
   const int roomAfter = WorkTo - Span.After;
   const int roomBefore = Span.Before - WorkFrom;
   const int roomWanted = Span.Backwards ? roomBefore : roomAfter;
   const int roomOther = Span.Backwards ? roomAfter : roomBefore;
-  if (Size <= roomWanted || (Span.Flips && Size <= roomOther)) return Size;
-  return std::max({roomAfter, roomBefore, 0});
+  if (Size <= roomWanted) return Size;
+  if (!Span.Flips) return roomWanted;
+  if (Size <= roomOther) return Size;
+  return std::max(roomAfter, roomBefore);
+}
+
+int MenuSpanSize(const TMenuSpan& Span, int Size, int WorkFrom, int WorkTo, int Least) {
+  const int whole = std::max(std::min(Size, WorkTo - WorkFrom), 1);
+  const int least = std::clamp(Least, 1, whole);
+  return std::clamp(ClearSpanSize(Span, whole, WorkFrom, WorkTo), least, whole);
 }
 
 // A side has room when the work area goes on far enough the way the window
@@ -439,6 +454,14 @@ int PlaceMenuSpan(const TMenuSpan& Span, int Size, int WorkFrom, int WorkTo, int
   if (Span.Backwards ? roomBackwards() : roomForwards()) at = wanted;
   else if (Span.Flips && (Span.Backwards ? roomForwards() : roomBackwards())) at = Span.Backwards ? forwards : backwards;
   return Shifted(std::max(at, WorkFrom), Offset, Size, WorkFrom, WorkTo);
+}
+
+TRect PlaceMenuWindow(const TMenuAnchor& Anchor, const TPoint& Size, int Least, const TRect& Work,
+                      const TPoint& Offset) {
+  const int width = MenuSpanSize(Anchor.X, Size.X, Work.Left, Work.Right, Least);
+  const int height = MenuSpanSize(Anchor.Y, Size.Y, Work.Top, Work.Bottom, Least);
+  return Bounds(PlaceMenuSpan(Anchor.X, width, Work.Left, Work.Right, Offset.X),
+                PlaceMenuSpan(Anchor.Y, height, Work.Top, Work.Bottom, Offset.Y), width, height);
 }
 
 TMenuTrackResult TrackMenu(TMenuItem* Parent, TPoint ScreenPos, TPopupAlignment Alignment, bool InMenuBar,
@@ -616,13 +639,11 @@ bool TMenuWindow::IsRightToLeft() const { return FMenu && FMenu->IsRightToLeft()
 // decorator's offset is asked of the window in its place and goes through
 // the same placement, so it never takes the window off the work area.
 void TMenuWindow::PlaceAt(const TMenuAnchor& Anchor) {
-  const TRect work = WorkAreaAt({Anchor.X.After, Anchor.Y.After});
-  const int height = MenuSpanSize(Anchor.Y, FItemsHeight, work.Top, work.Bottom);
+  const TRect work = WorkAreaAt(MenuAnchorPoint(Anchor));
+  const TPoint size{Width(), FItemsHeight};
+  const int least = LeastSize();
   FScroll = 0;
-  const auto place = [&](const TPoint& Offset) {
-    SetBounds(PlaceMenuSpan(Anchor.X, Width(), work.Left, work.Right, Offset.X),
-              PlaceMenuSpan(Anchor.Y, height, work.Top, work.Bottom, Offset.Y), Width(), height);
-  };
+  const auto place = [&](const TPoint& Offset) { SetBoundsRect(PlaceMenuWindow(Anchor, size, least, work, Offset)); };
   place({0, 0});
   place(Decorator()->MenuWindowOffset(this));
   HandleNeeded();

@@ -51,9 +51,11 @@ public:
 // is centred on After. Where the work area has no room for it there, a
 // window that Flips opens on the other side when that side has room; else it
 // is pushed into the work area, its start (left or top) kept on it. A
-// window that Flips and keeps Before..After Clear (the bar item or button it
-// drops from) is never pushed over it: with room on neither side it opens on
-// the roomier one, cut to that room.
+// window that keeps Before..After Clear (the bar item or button it drops
+// from) is never pushed over it: one that Flips, with room on neither side,
+// opens on the roomier one, cut to that room; one that does not is cut to
+// the room on its own side (either way no smaller than the least a window
+// keeps).
 struct TMenuSpan {
   int Before = 0;
   int After = 0;
@@ -76,14 +78,24 @@ struct TMenuAnchor {
 // room below, and on the other side of the point where there is no room on
 // the aligned side.
 TMenuAnchor MenuAnchorAt(TPoint ScreenPos, TPopupAlignment Alignment);
+// The screen pixel a menu opens at, on the side it opens towards: the work
+// area of the monitor there is the one it keeps to.
+TPoint MenuAnchorPoint(const TMenuAnchor& Anchor);
 // How much of Size a window may take along one axis of the work area
 // From..To: no more than the work area, and along a Clear span no more than
-// the room on the side it opens on.
-int MenuSpanSize(const TMenuSpan& Span, int Size, int WorkFrom, int WorkTo);
+// the room on the side it opens on (the side it may flip to as well, when
+// it Flips). It is never cut below Least (room for one item and the arrows
+// that scroll it), nor below one pixel.
+int MenuSpanSize(const TMenuSpan& Span, int Size, int WorkFrom, int WorkTo, int Least);
 // Where a window of Size (as MenuSpanSize cut it) goes along one axis of the
 // work area From..To, moved by Offset (a decorated window's own shift)
 // without taking an edge that the work area holds off it.
 int PlaceMenuSpan(const TMenuSpan& Span, int Size, int WorkFrom, int WorkTo, int Offset = 0);
+// The screen rectangle of a menu window of Size placed against Anchor in
+// Work (the work area at MenuAnchorPoint): cut by MenuSpanSize on both axes
+// and placed by PlaceMenuSpan.
+TRect PlaceMenuWindow(const TMenuAnchor& Anchor, const TPoint& Size, int Least, const TRect& Work,
+                      const TPoint& Offset = {0, 0});
 
 // The height of the strips that hold a scrolling menu window's arrows.
 constexpr int MenuScrollArrowHeight = 16;
@@ -203,6 +215,9 @@ public:
   // fits (a menu window taller than the work area is cut to it and
   // scrolls), and shows it.
   void PlaceAt(const TMenuAnchor& Anchor);
+  // The least a cut window keeps each way: its tallest item between the
+  // two scroll arrows, inside its frame.
+  int LeastSize() const;
 
 protected:
   void CreateParams(TCreateParams& Params) override;

@@ -325,8 +325,10 @@ public:
   // not open.
   virtual void Popup(int X, int Y);
   // The same against Anchor (the button the menu drops from, say) in place
-  // of a point: the menu is never pushed over what Anchor keeps clear.
-  void PopupFrom(const TMenuAnchor& Anchor);
+  // of a point: the menu is never pushed over what Anchor keeps clear. A
+  // menu that places its windows its own way adjusts the anchor here, as it
+  // adjusts the point in Popup.
+  virtual void PopupFrom(const TMenuAnchor& Anchor);
 
   TNotifyEvent OnPopup;
 

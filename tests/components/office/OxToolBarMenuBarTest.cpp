@@ -331,10 +331,67 @@ TEST_F(OxToolBarMenuBarTest, MenusOpenAboveWhenTheyDoNotFitBelowAndLeftOfARightD
   Settle();
   toolBar->ShowButtonMenu(button);
   const int buttonLeft = button->ClientToScreen({0, 0}).X;
-  EXPECT_LE(dropped.Right, buttonLeft) << "opened on the left of the button, clear of it";
-  EXPECT_GT(dropped.Right, buttonLeft - 10) << "just beside it";
+  const int shownRight = dropped.Right - 1 - OxPopupStrip;  // the window hides the strip on its right
+  EXPECT_LE(shownRight, buttonLeft) << "opened on the left of the button, clear of it";
+  EXPECT_GT(shownRight, buttonLeft - 10) << "just beside it";
   Settle();
   EXPECT_EQ(Captions(file), "&Open,&Save");
+}
+
+// Where a toolbar's Office menu opens against its button, among two
+// monitors side by side: the toolbar's anchor, the Office popup's making up
+// for the strip it hides on its right, and the framework's placement in the
+// work area of the monitor the menu opens on, as the toolbar chains them.
+TEST(OxToolBarMenuPlacement, TheMenuOpensAgainstItsButtonOnItsMonitorWithTheStripMadeUpFor) {
+  const TRect left = Rect(0, 0, 1024, 768);
+  const TRect right = Rect(1024, 0, 2048, 740);
+  const auto workAt = [&](const TPoint& P) { return right.Contains(P) ? right : left; };
+  constexpr int least = 60;
+  constexpr TPopupAlignment paLeft = TPopupAlignment::paLeft;
+  struct TCase {
+    const char* Name;
+    TRect Button;
+    TDockAlign Dock;
+    TPopupAlignment Alignment;
+    bool RightToLeft;
+    TPoint Size;  // the menu's window, its hidden strip included
+    TRect Expected;
+    bool LeavesButtonFree = true;
+  };
+  const std::vector<TCase> cases = {
+      {"hangs from the button's left edge", Rect(100, 0, 160, 24), TDockAlign::daTop, paLeft, false, {217, 300},
+       Rect(100, 24, 317, 324)},
+      {"right to left, from the right edge of a button at the monitor's edge, on that monitor",
+       Rect(950, 0, 1010, 24), TDockAlign::daTop, paLeft, true, {217, 300}, Rect(807, 24, 1024, 324)},
+      {"aligned right, it ends where the button starts", Rect(300, 0, 360, 24), TDockAlign::daTop,
+       TPopupAlignment::paRight, false, {217, 300}, Rect(100, 24, 317, 324)},
+      {"centred on the button's left edge", Rect(300, 0, 360, 24), TDockAlign::daTop, TPopupAlignment::paCenter,
+       false, {217, 300}, Rect(200, 24, 417, 324)},
+      {"right to left and aligned right, it starts where the button ends", Rect(300, 0, 360, 24),
+       TDockAlign::daTop, TPopupAlignment::paRight, true, {217, 300}, Rect(360, 24, 577, 324)},
+      {"a right docked bar's menu on the left of the button, what shows just beside it", Rect(500, 100, 524, 124),
+       TDockAlign::daRight, paLeft, false, {217, 300}, Rect(300, 101, 517, 401)},
+      {"the same at the monitor's right edge stays on that monitor", Rect(1000, 100, 1024, 124),
+       TDockAlign::daRight, paLeft, false, {217, 300}, Rect(800, 101, 1017, 401)},
+      {"a left docked bar's menu wider than both sides: cut to the roomier one, the button free",
+       Rect(400, 100, 424, 124), TDockAlign::daLeft, paLeft, false, {717, 300}, Rect(424, 101, 1024, 401)},
+      {"a bottom docked bar's menu stands on its button", Rect(100, 700, 160, 724), TDockAlign::daBottom, paLeft,
+       false, {217, 300}, Rect(100, 400, 317, 700)},
+      {"a button as tall as the work area: the menu is cut to the least, not to nothing", Rect(100, 0, 160, 768),
+       TDockAlign::daTop, paLeft, false, {217, 300}, Rect(100, 708, 317, 768), false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TMenuAnchor button = ToolBarMenuAnchor(c.Button, c.Dock, c.Alignment, c.RightToLeft);
+    const TMenuAnchor anchor = OxPopupAnchor(button, workAt(MenuAnchorPoint(button)));
+    const TRect placed = PlaceMenuWindow(anchor, c.Size, least, workAt(MenuAnchorPoint(anchor)));
+    EXPECT_EQ(placed, c.Expected) << "(" << placed.Left << "," << placed.Top << ")-(" << placed.Right << ","
+                                  << placed.Bottom << ")";
+    const TRect shown{placed.Left + 1, placed.Top + 1, placed.Right - 1 - OxPopupStrip, placed.Bottom - 1};
+    const bool covers = shown.Left < c.Button.Right && c.Button.Left < shown.Right && shown.Top < c.Button.Bottom &&
+                        c.Button.Top < shown.Bottom;
+    if (c.LeavesButtonFree) EXPECT_FALSE(covers) << "what shows of the menu leaves the button free";
+  }
 }
 
 TEST_F(OxToolBarMenuBarTest, AButtonWithoutAMenuDropsNothing) {
@@ -664,17 +721,20 @@ TEST_F(OxToolBarRightToLeftMenuOnScreen, LeftLeadsOnAndRightLeadsBack) {
 
 // A bar docked on the form's bottom edge near the bottom of the work area
 // opens its menus above the buttons, a bar docked on its right edge on the
-// left of them, also near the screen's right edge; either way the menu's
-// window, as the screen shows it, leaves the button free, however many
-// items the menu has (one taller than the room above is cut to it and
-// scrolls), and where a desktop panel takes the bottom of the screen, the
-// work area's bottom counts, not the screen's.
+// left of them, also near the screen's right edge, a bar docked on its left
+// edge on their right; either way the menu's window, as the screen shows it,
+// leaves the button free, however many items the menu has (one taller than
+// the room above is cut to it and scrolls) and however wide it is (one wider
+// than the room on either side of a left docked bar is cut to the roomier
+// one), and where a desktop panel takes the bottom of the screen, the work
+// area's bottom counts, not the screen's.
 struct TDockedMenuCase {
   const char* Name;
   TDockAlign Dock;
   int Items;  // in File's menu
   bool NearRightEdge = false;  // the form's right edge a few pixels from the work area's
   int Panel = 0;  // the height of a desktop panel along the screen's bottom
+  int WideCaption = 0;  // the length of one more item's caption, in letters W
 };
 void PrintTo(const TDockedMenuCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
@@ -702,7 +762,7 @@ private:
 };
 
 struct OxToolBarDockedMenuOnScreen : OxToolBarMenuBarAsUserOnScreen, testing::WithParamInterface<TDockedMenuCase> {
-  // The menu's window and the button, in the server's pixels.
+  // What shows of the menu's window, and the button, in the server's pixels.
   struct TShown {
     TRect Menu;
     TRect Button;
@@ -715,7 +775,9 @@ struct OxToolBarDockedMenuOnScreen : OxToolBarMenuBarAsUserOnScreen, testing::Wi
     panel->SetParent(form.get());
     static_cast<TControl*>(toolBar)->SetParent(panel);
     for (int i = file->Count(); i < c.Items; ++i) AddItem(file, "Item " + IntToStr(i + 1));
+    if (c.WideCaption) AddItem(file, String(c.WideCaption, 'W'));
     if (c.Dock == TDockAlign::daBottom) form->SetBounds(100, Work.Bottom - 160, 400, 150);
+    else if (c.Dock == TDockAlign::daLeft) form->SetBounds((Work.Left + Work.Right) / 2 - 200, 100, 400, 300);
     else form->SetBounds(c.NearRightEdge ? Work.Right - 402 : 100, 100, 400, 300);
   }
   TShown DropFilesMenu(TXDriver& User) {
@@ -724,8 +786,11 @@ struct OxToolBarDockedMenuOnScreen : OxToolBarMenuBarAsUserOnScreen, testing::Wi
     if (!MenuShown(User, "&Open")) return shown;
     unsigned long id = 0;
     User.Gui([&] { id = User.WindowOf(ActiveMenuWindow()); });
+    // What the screen shows of it: the window's region hides its outer
+    // pixel and the strip on its right.
     for (const TXWindow& w : User.ShownWindows())
-      if (w.Id == id) shown.Menu = w.Bounds;
+      if (w.Id == id)
+        shown.Menu = {w.Bounds.Left + 1, w.Bounds.Top + 1, w.Bounds.Right - 1 - OxPopupStrip, w.Bounds.Bottom - 1};
     TPoint size;
     User.Gui([&] { size = {Button(0)->Width(), Button(0)->Height()}; });
     const TPoint topLeft = User.ScreenPoint(Button(0), {0, 0});
@@ -754,12 +819,16 @@ TEST_P(OxToolBarDockedMenuOnScreen, TheMenuLeavesItsButtonFree) {
       EXPECT_LE(m.Bottom, b.Top) << "it ends above the button";
       EXPECT_LT(b.Top - m.Bottom, 10) << "just above it";
       EXPECT_GE(m.Top, work.Top) << "inside the work area";
+    } else if (GetParam().Dock == TDockAlign::daLeft) {
+      EXPECT_GE(m.Left, b.Right) << "it starts on the button's right";
+      EXPECT_LT(m.Left - b.Right, 10) << "just beside it";
+      EXPECT_LE(m.Right, work.Right) << "inside the work area";
     } else {
       EXPECT_LE(m.Right, b.Left) << "it ends on the button's left";
       EXPECT_LT(b.Left - m.Right, 10) << "just beside it";
     }
   });
-  EXPECT_EQ(file->Count(), GetParam().Items) << "the items went home";
+  EXPECT_EQ(file->Count(), GetParam().Items + (GetParam().WideCaption ? 1 : 0)) << "the items went home";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OxToolBarDockedMenuOnScreen,
@@ -768,7 +837,8 @@ INSTANTIATE_TEST_SUITE_P(Table, OxToolBarDockedMenuOnScreen,
                                          TDockedMenuCase{"TallerThanTheRoomAboveBottom", TDockAlign::daBottom, 80},
                                          TDockedMenuCase{"SixItemsBottomAboveAPanel", TDockAlign::daBottom, 6, false, 200},
                                          TDockedMenuCase{"SixItemsRight", TDockAlign::daRight, 6},
-                                         TDockedMenuCase{"SixItemsRightNearTheScreensEdge", TDockAlign::daRight, 6, true}),
+                                         TDockedMenuCase{"SixItemsRightNearTheScreensEdge", TDockAlign::daRight, 6, true},
+                                         TDockedMenuCase{"WiderThanBothSidesLeft", TDockAlign::daLeft, 6, false, 0, 150}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // A top-level item's command may take the menu off the bar or put another

@@ -710,6 +710,55 @@ TEST(MenuPlacement, MenuWindowsKeepToTheScreenWithoutCoveringWhatTheyOpenFrom) {
   }
 }
 
+// Where a menu window goes against what it opens from, among two monitors
+// side by side, as PlaceAt works it out: the work area of the monitor at
+// the pixel the menu opens at, the window cut and placed in it.
+TEST(MenuPlacement, AnAnchoredWindowKeepsToItsMonitorAndNeverCoversItsAnchorNorVanishes) {
+  const TRect left = Rect(0, 0, 1024, 768);
+  const TRect right = Rect(1024, 0, 2048, 740);
+  const auto workAt = [&](const TPoint& P) { return right.Contains(P) ? right : left; };
+  constexpr int least = 60;
+  struct TCase {
+    const char* Name;
+    TMenuAnchor Anchor;
+    TPoint Size;
+    TRect Expected;
+  };
+  const TMenuSpan besideDown{100, 100, false, false, true};
+  const std::vector<TCase> cases = {
+      {"opening leftwards from a button at the left monitor's right edge stays on that monitor",
+       {{1000, 1024, true, false, true, true}, besideDown}, {200, 100}, Rect(800, 100, 1000, 200)},
+      {"opening rightwards from the same button goes on to the next monitor",
+       {{1000, 1024, false, false, true, true}, besideDown}, {200, 100}, Rect(1024, 100, 1224, 200)},
+      {"wider than the room on both sides of a button: cut to the roomier side, the button free",
+       {{400, 424, false, false, true, true}, besideDown}, {700, 100}, Rect(424, 100, 1024, 200)},
+      {"the same opening leftwards",
+       {{600, 624, true, false, true, true}, besideDown}, {700, 100}, Rect(0, 100, 600, 200)},
+      {"too tall for the room below, not flipping: cut to that room, not the room above",
+       {{100, 100, false, false, false}, {600, 620, false, false, false, true}}, {200, 300},
+       Rect(100, 620, 300, 768)},
+      {"cut below the least: the least, pushed into the work area",
+       {{100, 100, false, false, false}, {740, 750, false, false, false, true}}, {200, 300},
+       Rect(100, 768 - least, 300, 768)},
+      {"an anchor as tall as the work area leaves no room: the least, not nothing",
+       {{100, 100, false, false, false}, {0, 768, false, false, true, true}}, {200, 300},
+       Rect(100, 768 - least, 300, 768)},
+      {"a window smaller than the least is not grown",
+       {{100, 100, false, false, false}, {0, 768, false, false, true, true}}, {200, 40}, Rect(100, 728, 300, 768)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TRect work = workAt(MenuAnchorPoint(c.Anchor));
+    const TRect placed = PlaceMenuWindow(c.Anchor, c.Size, least, work);
+    EXPECT_EQ(placed, c.Expected) << "(" << placed.Left << "," << placed.Top << ")-(" << placed.Right << ","
+                                  << placed.Bottom << ")";
+    EXPECT_GT(placed.Width(), 0);
+    EXPECT_GT(placed.Height(), 0);
+    EXPECT_LE(placed.Width(), c.Size.X);
+    EXPECT_LE(placed.Height(), c.Size.Y);
+  }
+}
+
 }  // namespace
 
 TEST(MenuBar, AFormShowsItsMainMenuAlongTheTopAboveTheClientArea) {
