@@ -242,8 +242,10 @@ void TFrmWebUpdate::FormShow(TObject*) {
   BtnDownload->SetVisible(true);
   BtnDownload->SetEnabled(false);
   BmpAnim->SetVisible(false);
-  HTTP->Request().UserAgent = Agent();
-  Timer->SetEnabled(true);
+  // A helper a handler freed leaves its step undone: without the client or
+  // the timer, nothing is checked.
+  if (THTTPClient* client = HTTP) client->Request().UserAgent = Agent();
+  if (Timer) Timer->SetEnabled(true);
 }
 
 void TFrmWebUpdate::FormClose(TObject*, TCloseAction& Action) {
@@ -263,7 +265,7 @@ void TFrmWebUpdate::FormClose(TObject*, TCloseAction& Action) {
 
 void TFrmWebUpdate::TimerTimer(TObject*) {
   if (++FTicks != CheckTick) return;
-  Timer->SetEnabled(false);
+  if (Timer) Timer->SetEnabled(false);
   CheckVersion();
 }
 
@@ -277,11 +279,13 @@ void TFrmWebUpdate::CheckVersion() {
     LblInstall->Repaint();
     return;
   }
-  HTTP->SetReadTimeout(CheckTimeoutMs);
-  HTTP->SetMaxResponseSize(MaxReplySize);
+  THTTPClient* client = HTTP;
+  if (!client) return;
+  client->SetReadTimeout(CheckTimeoutMs);
+  client->SetMaxResponseSize(MaxReplySize);
   String body;
   try {
-    body = HTTP->Get(UpdateServerAddress(server, VersionCheckPath));
+    body = client->Get(UpdateServerAddress(server, VersionCheckPath));
   } catch (const EHTTPResponseTooLarge&) {
     Malformed();
   }
@@ -313,11 +317,19 @@ void TFrmWebUpdate::HTTPWorkEnd(TObject*, TWorkMode) {
 // ---------------------------------------------------------------------------
 // The download
 
+// Without the grabber or the folder browser (a handler freed them) there is
+// nothing to download with: the click, or the folder chosen, does nothing.
 void TFrmWebUpdate::BtnDownloadClick(TObject*) {
   const String fileName = StringReplace(InstallerFileName, LatestVersionPlaceholder, FLatestVersion,
                                         TReplaceFlags{TReplaceFlag::rfReplaceAll});
+  if (!DlgBrowse || !HTTPDownload) return;
+  // A handler of the browser may free it, the grabber or this window.
+  const TLiveGuard alive(this);
+  if (!DlgBrowse->Execute() || !alive || !DlgBrowse) return;
+  const String folder = DlgBrowse->SelectedFolder();
+  TLaHttpUrlGrabber* grabber = HTTPDownload;
   // An item outside the file system has no folder to save in.
-  if (!DlgBrowse->Execute() || DlgBrowse->SelectedFolder().empty()) return;
+  if (!grabber || folder.empty()) return;
   // A new try after a failed one starts from the first line again.
   while (FDownloadLines->Count() > 1) FDownloadLines->Delete(FDownloadLines->Count() - 1);
   ShowLines(*FDownloadLines);
@@ -330,11 +342,12 @@ void TFrmWebUpdate::BtnDownloadClick(TObject*) {
   FDownloadError.clear();
   // The body is held in memory until it is whole: no more than the server
   // announced, and no more than an installer may be whatever it announced.
-  HTTPDownload->SetMaxDataSize(std::min<std::int64_t>(FAnnouncedSize, FMaxInstallerSize));
-  HTTPDownload->SetAgent(Agent());
-  HTTPDownload->SetUrl(UpdateServerAddress(DMod->UpdateServer, InstallerPath));
-  HTTPDownload->SetFileName(TNxApplicationData::AppendTrailingSlash(DlgBrowse->SelectedFolder()) + fileName);
-  HTTPDownload->Start();
+  grabber->SetMaxDataSize(std::min<std::int64_t>(FAnnouncedSize, FMaxInstallerSize));
+  grabber->SetAgent(Agent());
+  grabber->SetUrl(UpdateServerAddress(DMod->UpdateServer, InstallerPath));
+  FInstallerFileName = TNxApplicationData::AppendTrailingSlash(folder) + fileName;
+  grabber->SetFileName(FInstallerFileName);
+  grabber->Start();
 }
 
 void TFrmWebUpdate::HTTPDownloadProgress(TObject*, std::int64_t Position, std::int64_t TotalSize, const String&,
@@ -352,15 +365,15 @@ void TFrmWebUpdate::EndDownload() {
   FMayClose = true;
 }
 
-// Cancel ends a running download (nothing is saved) and closes the window.
+// Cancel ends a running download (nothing is saved) and closes the window,
+// also one whose grabber a handler freed, which can bring nothing more.
 void TFrmWebUpdate::BtnCancelClick(TObject*) {
   if (!FDownloading) return;
   EndDownload();
-  HTTPDownload->Stop();
+  if (TLaHttpUrlGrabber* grabber = HTTPDownload) grabber->Stop();
 }
 
 void TFrmWebUpdate::HTTPDownloadDoneStream(TObject*, TStream* Stream, std::int64_t StreamSize, const String&) {
-  const String fileName = HTTPDownload->FileName();
   if (StreamSize != FAnnouncedSize) {
     FinishDownload();
     DMod->ShowErrorDialog("Invalid Download", "The downloaded file was invalid.\nPlease see " +
@@ -369,7 +382,7 @@ void TFrmWebUpdate::HTTPDownloadDoneStream(TObject*, TStream* Stream, std::int64
     return;
   }
   try {
-    SaveInstaller(*Stream, StreamSize, fileName);
+    SaveInstaller(*Stream, StreamSize, FInstallerFileName);
   } catch (const Exception& E) {
     FDownloadError = E.Message();
     DownloadFailed();
@@ -421,7 +434,7 @@ void TFrmWebUpdate::DownloadFailed() {
 }
 
 void TFrmWebUpdate::DlgBrowseSelectionChanged(TObject*, HWND, const String& Path, const TItemIdList*) {
-  DlgBrowse->SetStatusText(Path);
+  if (DlgBrowse) DlgBrowse->SetStatusText(Path);
 }
 
 // ---------------------------------------------------------------------------

@@ -122,6 +122,8 @@ private:
   String FLatestVersion;
   std::int32_t FAnnouncedSize = 0;
   bool FDownloading = false;
+  // Where the running download is saved, as it was started.
+  String FInstallerFileName;
   // What the grabber reported when the running download failed.
   String FDownloadError;
   int FCheckPause = 2000;

@@ -80,7 +80,7 @@ struct TDrawItemStruct {
   unsigned itemAction = ODA_DRAWENTIRE;
   unsigned itemState = 0;
   HWND hwndItem = nullptr;
-  HDC hDC = nullptr;
+  HDC hDC = nullptr;  // raw: one call: the canvas the item is drawn on, for this draw only
   TRect rcItem;
   std::uintptr_t itemData = 0;
 };

@@ -74,7 +74,7 @@ protected:
       if (!window.MayClose()) {
         // A test that failed half-way leaves a download running.
         AnswerNextModal([](TCustomForm* Dialog) { SendMessage(Dialog->Handle(), TDM_CLICK_BUTTON, IDOK); });
-        window.HTTPDownload->Stop();
+        if (window.HTTPDownload) window.HTTPDownload->Stop();
         // Still refusing: a fault this test reports, not a reason to hang.
         if (!window.MayClose()) window.OnClose = nullptr;
       }
@@ -103,21 +103,23 @@ protected:
   // does: up to the top, then into each folder on the way. OK starts off
   // and comes on with the folder.
   static void DownloadInto(TFrmWebUpdate& Window, const String& Folder) {
-    AnswerNextModal([Folder](TCustomForm* Browser) {
-      EXPECT_FALSE(Find<TButton>(Browser, "OK")->Enabled());
-      auto* list = Find<TListBox>(Browser, "Folders");
-      const auto open = [list](const String& Entry) {
-        list->SetItemIndex(list->Items()->IndexOf(Entry));
-        list->OnDblClick(list);
-      };
-      while (list->Items()->IndexOf("../") >= 0) open("../");
-      for (std::size_t start = 0, end; start < Folder.size(); start = end + 1) {
-        end = std::min(Folder.find('/', start), Folder.size());
-        if (end > start) open(Folder.substr(start, end - start) + "/");
-      }
-      PressOk(Browser);
-    });
+    AnswerNextModal([Folder](TCustomForm* Browser) { ChooseFolder(Browser, Folder); });
     ClickControl(&Window, "BtnDownload");
+  }
+  // The user's part in the folder browser.
+  static void ChooseFolder(TCustomForm* Browser, const String& Folder) {
+    EXPECT_FALSE(Find<TButton>(Browser, "OK")->Enabled());
+    auto* list = Find<TListBox>(Browser, "Folders");
+    const auto open = [list](const String& Entry) {
+      list->SetItemIndex(list->Items()->IndexOf(Entry));
+      list->OnDblClick(list);
+    };
+    while (list->Items()->IndexOf("../") >= 0) open("../");
+    for (std::size_t start = 0, end; start < Folder.size(); start = end + 1) {
+      end = std::min(Folder.find('/', start), Folder.size());
+      if (end > start) open(Folder.substr(start, end - start) + "/");
+    }
+    PressOk(Browser);
   }
 
   // A server whose installer of 5000 bytes stops after 2000 until released.
@@ -441,6 +443,145 @@ TEST_F(WebUpdate, ADownloadPastTheAnnouncedSizeIsStoppedAndReported) {
                                                              {"Download failed.", NoImage, true}}))
           << c.what;
       EXPECT_TRUE(window.BtnDownload->Enabled()) << c.what;
+    });
+    Server->Release();
+  }
+  EXPECT_FALSE(Dir.Exists("rFVornaxis-9.9.9.exe"));
+}
+
+namespace {
+
+// Frees the window's component of that name, as a hostile handler may.
+void FreeComponent(TFrmWebUpdate& Window, const char* Name) {
+  TComponent* component = Window.FindComponent(Name);
+  ASSERT_NE(component, nullptr) << Name;
+  delete component;
+}
+
+}  // namespace
+
+// A handler may free the check's HTTP client, from its own work events or
+// before the check runs: the check then ends without a word and offers
+// nothing, and the window closes.
+TEST_F(WebUpdate, ACheckWhoseClientAHandlerFreedOffersNothing) {
+  StartWithServer(ServerAddress());
+  AnswerVersion("9.9.9,3000");
+  const std::function<void(TFrmWebUpdate&)> frees[] = {
+      [](TFrmWebUpdate& Window) {
+        Window.HTTP->OnWorkBegin = [&Window](TObject*, TWorkMode, std::int64_t) { FreeComponent(Window, "HTTP"); };
+      },
+      [](TFrmWebUpdate& Window) {
+        Window.HTTP->OnWorkEnd = [&Window](TObject*, TWorkMode) { FreeComponent(Window, "HTTP"); };
+      },
+      [](TFrmWebUpdate& Window) { FreeComponent(Window, "HTTP"); },
+  };
+  for (std::size_t i = 0; i < std::size(frees); ++i) {
+    SCOPED_TRACE("way " + std::to_string(i));
+    InWindow([&](TFrmWebUpdate& window) {
+      frees[i](window);
+      EXPECT_EQ(RunCheckCatchingError(window), "");
+      EXPECT_EQ(window.HTTP.Get(), nullptr);
+      EXPECT_EQ(window.LatestVersion(), "");
+      EXPECT_FALSE(window.BtnDownload->Enabled());
+      EXPECT_TRUE(window.MayClose());
+    });
+  }
+}
+
+// A handler may free the download grabber or the folder browser, from the
+// check's work events, from the browser's own event as a folder is chosen,
+// or between the user's clicks: Download then starts nothing, asks for no
+// folder once it cannot save in one, and the window stays as it was.
+TEST_F(WebUpdate, DownloadWithAHelperAHandlerFreedStartsNothing) {
+  StartWithServer(ServerAddress());
+  AnswerVersion("9.9.9,3000");
+  Server->Answer("/getfile.php?f_id=7", CannedResponse(200, "OK", String(3000, 'i')));
+  const auto freeGrabber = [](TFrmWebUpdate& Window) { FreeComponent(Window, "HTTPDownload"); };
+  struct Case {
+    const char* what;
+    std::function<void(TFrmWebUpdate&)> beforeCheck;
+    std::function<void(TFrmWebUpdate&)> beforeClick;
+    bool asksForFolder;
+  } cases[] = {
+      {"the grabber, by the check's work begin",
+       [&](TFrmWebUpdate& Window) {
+         Window.HTTP->OnWorkBegin = [&Window, freeGrabber](TObject*, TWorkMode, std::int64_t) { freeGrabber(Window); };
+       },
+       nullptr, false},
+      {"the grabber, by the check's work end",
+       [&](TFrmWebUpdate& Window) {
+         Window.HTTP->OnWorkEnd = [&Window, freeGrabber](TObject*, TWorkMode) { freeGrabber(Window); };
+       },
+       nullptr, false},
+      {"the grabber, between clicks", nullptr, freeGrabber, false},
+      {"the browser, between clicks", nullptr, [](TFrmWebUpdate& Window) { FreeComponent(Window, "DlgBrowse"); },
+       false},
+      {"the grabber, by the browser as a folder is chosen", nullptr,
+       [freeGrabber](TFrmWebUpdate& Window) {
+         Window.DlgBrowse->OnSelectionChanged = [&Window, freeGrabber](TObject*, HWND, const String&,
+                                                                       const TItemIdList*) {
+           if (Window.HTTPDownload) freeGrabber(Window);
+         };
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InWindow([&](TFrmWebUpdate& window) {
+      if (c.beforeCheck) c.beforeCheck(window);
+      RunCheck(window);
+      ASSERT_TRUE(window.BtnDownload->Enabled());
+      if (c.beforeClick) c.beforeClick(window);
+      const std::vector<TShownLine> checked = ShownLines(window);
+      bool asked = false;
+      AnswerNextModal([&](TCustomForm* Browser) {
+        asked = true;
+        ChooseFolder(Browser, Dir.File(""));
+      });
+      ClickControl(&window, "BtnDownload");
+      AnswerNextModal(nullptr);
+      EXPECT_EQ(asked, c.asksForFolder);
+      EXPECT_EQ(ShownLines(window), checked);
+      EXPECT_TRUE(window.BtnDownload->Enabled());
+      EXPECT_FALSE(window.PBar->Visible());
+      EXPECT_TRUE(window.MayClose());
+    });
+  }
+  EXPECT_EQ(Server->Requests().size(), std::size(cases));
+  EXPECT_FALSE(Dir.Exists("rFVornaxis-9.9.9.exe"));
+}
+
+// A handler may free the grabber of a running download from one of its own
+// events, which then brings nothing more: Cancel still ends the download,
+// saves nothing and closes the window.
+TEST_F(WebUpdate, CancelEndsADownloadWhoseGrabberAHandlerFreed) {
+  StartWithStallingServer();
+  const auto freeGrabber = [](TFrmWebUpdate& Window) { FreeComponent(Window, "HTTPDownload"); };
+  const std::function<void(TFrmWebUpdate&)> arms[] = {
+      [freeGrabber](TFrmWebUpdate& Window) {
+        Window.HTTPDownload->OnProgress = [&Window, freeGrabber](TObject*, std::int64_t, std::int64_t, const String&,
+                                                                 bool&) { freeGrabber(Window); };
+      },
+      [freeGrabber](TFrmWebUpdate& Window) {
+        Window.HTTPDownload->OnStatusChange = [&Window, freeGrabber](TObject*) { freeGrabber(Window); };
+      },
+  };
+  for (std::size_t i = 0; i < std::size(arms); ++i) {
+    SCOPED_TRACE(i == 0 ? "by its progress event" : "by its status event");
+    InWindow([&](TFrmWebUpdate& window) {
+      RunCheck(window);
+      arms[i](window);
+      const TLiveGuard grabber(window.HTTPDownload);
+      DownloadInto(window, Dir.File(""));
+      ASSERT_TRUE(ProcessUntil([&] { return !grabber; }));
+      ASSERT_FALSE(window.MayClose());
+      const TShownTaskDialog error = AnswerTaskDialog(FrmMain->DlgTaskGenOK, [&] {
+        ClickControl(&window, "BtnCancel");
+        EXPECT_EQ(window.ModalResult(), mrCancel);
+      });
+      EXPECT_FALSE(error.Shown) << error.MainInstruction;
+      EXPECT_TRUE(window.MayClose());
+      EXPECT_FALSE(window.PBar->Visible());
     });
     Server->Release();
   }

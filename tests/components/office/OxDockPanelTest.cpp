@@ -321,6 +321,16 @@ protected:
     persistence.SetKey(Key());
     return OpenLayoutStore(persistence);
   }
+  // A stored layout of toolbar A alone in the one row, with one of its values set.
+  void StoreToolBarAAloneWith(const char* Name, int Value) const {
+    const std::unique_ptr<TCustomIniFile> store = Store();
+    store->EraseSection("Layout");
+    store->WriteInteger("Layout", "ToolBarCount", 1);
+    store->WriteInteger("Layout", "RowCount", 1);
+    store->WriteString("Layout", "Name1", "A");
+    store->WriteInteger("Layout", "A.Row", 0);
+    store->WriteInteger("Layout", Name, Value);
+  }
 };
 
 TEST_P(LayoutStore, TheArrangementIsWrittenAtTheEndAndRestoredAtTheNextStart) {
@@ -426,13 +436,7 @@ TEST_P(LayoutStore, StoredBoundsAtTheIntegersEndsAreHeldToTheScreen) {
                {"A.Width", INT_MAX}, {"A.Height", INT_MAX}, {"A.Width", INT_MIN}, {"A.Height", INT_MIN}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Key) + "=" + std::to_string(c.Value));
-    const std::unique_ptr<TCustomIniFile> store = Store();
-    store->EraseSection("Layout");
-    store->WriteInteger("Layout", "ToolBarCount", 1);
-    store->WriteInteger("Layout", "RowCount", 1);
-    store->WriteString("Layout", "Name1", "A");
-    store->WriteInteger("Layout", "A.Row", 0);
-    store->WriteInteger("Layout", c.Key, c.Value);
+    StoreToolBarAAloneWith(c.Key, c.Value);
     TLayoutForm form(GetParam(), Key(), [](TOxToolBar* Bar) { Bar->Constraints()->SetMaxWidth(0); });
     const TRect screen = Screen->DesktopRect();
     const TRect bar = form.A->BoundsRect();
@@ -454,13 +458,7 @@ TEST_P(LayoutStore, StoredSizesOfNothingOrLessKeepTheToolBarsOwn) {
   } cases[] = {{"A.Height", 0}, {"A.Height", -1}, {"A.Height", INT_MIN}, {"A.Width", 0}, {"A.Width", -5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Key) + "=" + std::to_string(c.Value));
-    const std::unique_ptr<TCustomIniFile> store = Store();
-    store->EraseSection("Layout");
-    store->WriteInteger("Layout", "ToolBarCount", 1);
-    store->WriteInteger("Layout", "RowCount", 1);
-    store->WriteString("Layout", "Name1", "A");
-    store->WriteInteger("Layout", "A.Row", 0);
-    store->WriteInteger("Layout", c.Key, c.Value);
+    StoreToolBarAAloneWith(c.Key, c.Value);
     {
       TLayoutForm form(GetParam(), Key());
       EXPECT_EQ(form.A->Width(), 150);
