@@ -285,10 +285,9 @@ void TEcButton::KeyUp(int& Key, TShiftState Shift) {
   TEcCustomButton::KeyUp(Key, Shift);
 }
 
-// Losing the focus while the space bar is held cancels the press.
+// Losing the focus while the space bar is held cancels the press: the hold
+// has let the button go by then (TButtonHold watches the focus).
 void TEcButton::WMKillFocus(TMessage& Message) {
-  LetGoBySpace();
-  SetShowDown(false);
   UpdateDisplay();
   TEcCustomButton::WMKillFocus(Message);
 }

@@ -228,7 +228,8 @@ TEST_F(EcComboBox, OnlyOwnerDrawnItemsTakeAHeightOfTheirOwn) {
 }
 
 
-// A drop-down list chosen from by typing, as the user types at the screen:
+// A drop-down list (and an editable combo box's list) chosen from by typing,
+// as the user types at the screen:
 // closed, the typed letters search from the list's start (a repeated letter
 // after a pause finds the same item again); open, they move the list's
 // highlight and Return chooses. Only a choice of another item fires the
@@ -242,7 +243,9 @@ TEST(EcComboBoxOnScreen, ATypedChoiceFiresTheSelectionEventsOnlyForAnotherItem) 
     const char* Keys;  // '|': a pause as long as the search timeout
     int To;
     std::vector<String> Events;
+    TComboBoxStyle Style = TComboBoxStyle::csDropDownList;
   };
+  constexpr TComboBoxStyle editable = TComboBoxStyle::csDropDown;
   const std::vector<String> none;
   const TCase cases[] = {
       {"a letter picking another item", 1, false, "h", 3, {"click 3", "select 3", "change 3"}},
@@ -251,6 +254,11 @@ TEST(EcComboBoxOnScreen, ATypedChoiceFiresTheSelectionEventsOnlyForAnotherItem) 
       {"a repeated letter without a pause", 0, false, "mm", 2, {"click 2", "select 2", "change 2"}},
       {"an open list, a letter picking another item", 1, true, "h", 3, {"click 3", "select 3", "change 3"}},
       {"an open list, a letter picking the current item", 3, true, "h", 3, none},
+      // The edit part shows the chosen item's text before the choice is
+      // handed on: that is no change of its own.
+      {"editable, an open list, a letter picking another item", 1, true, "h", 3,
+       {"click 3", "select 3", "change 3"}, editable},
+      {"editable, an open list, a letter picking the current item", 3, true, "h", 3, none, editable},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -259,7 +267,7 @@ TEST(EcComboBoxOnScreen, ATypedChoiceFiresTheSelectionEventsOnlyForAnotherItem) 
     auto* combo = new TEcComboBox(&form);
     combo->SetParent(&form);
     combo->SetBounds(10, 10, 150, 21);
-    combo->SetStyle(TComboBoxStyle::csDropDownList);
+    combo->SetStyle(c.Style);
     for (const char* item : {"Off", "Low", "Medium", "High", "Max"}) combo->Items()->Add(item);
     combo->SetItemIndex(c.From);
     std::vector<String> events;
