@@ -201,6 +201,11 @@ HWND TCustomComboBox::CreateWindowHost() {
   if (IsEditable()) {
     host->setLineEdit(new TComboEdit(host));  // which makes the combo box editable
     host->setInsertPolicy(QComboBox::NoInsert);
+    QObject::connect(host->lineEdit(), &QLineEdit::textChanged, host, [comboOf] {
+      Notify(comboOf(), [](TCustomComboBox* Combo) {
+        if (!Combo->FCloseUpPending) Combo->EditTextChanged();
+      });
+    });
     QObject::connect(host->lineEdit(), &QLineEdit::textEdited, host, [comboOf] {
       Notify(comboOf(), [](TCustomComboBox* Combo) { Combo->UserEdited(); });
     });
@@ -365,9 +370,9 @@ void TCustomComboBox::EndDropDown(int Ending) {
 }
 
 // The edit part's text, changed by the user: the item of that text becomes
-// the selected one. The toolkit also shows a chosen item's text in the edit
-// part before it hands on the choice; that reaches the control as the choice
-// (ChooseByUser), which compares it with what the edit part showed before.
+// the selected one. The toolkit also shows the item chosen in the list in
+// the edit part before it hands on the choice; that reaches the control as
+// the choice (ChooseByUser), which compares it with what it showed before.
 void TCustomComboBox::EditTextChanged() {
   if (FProgramChanges > 0) return;
   TextChangedByWindow(FromQString(Combo()->lineEdit()->text()));
