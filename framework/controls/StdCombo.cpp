@@ -201,6 +201,9 @@ HWND TCustomComboBox::CreateWindowHost() {
   if (IsEditable()) {
     host->setLineEdit(new TComboEdit(host));  // which makes the combo box editable
     host->setInsertPolicy(QComboBox::NoInsert);
+    QObject::connect(host->lineEdit(), &QLineEdit::textChanged, host, [comboOf] {
+      Notify(comboOf(), [](TCustomComboBox* Combo) { Combo->EditTextChanged(); });
+    });
     QObject::connect(host->lineEdit(), &QLineEdit::textEdited, host, [comboOf] {
       Notify(comboOf(), [](TCustomComboBox* Combo) { Combo->UserEdited(); });
     });
@@ -339,17 +342,16 @@ void TCustomComboBox::UserSelected(int Index) {
   if (alive && ChooseByUser(Index) && fromList) Perform(CN_COMMAND, CommandCode(CBN_CLOSEUP), 0);
 }
 
-// Only a choice that changes what the combo box shows is announced: a
-// handler that acts on a change (reloads what the item names, say) must not
-// undo what the user did since for a choice that changed nothing. In the
-// editable styles a choice changes the text too when the edit part showed
-// the item's text in another letter case.
+// Only a choice that selects another item is announced: a handler that acts
+// on a change (reloads what the item names, say) must not undo what the user
+// did since for a choice that changed nothing. In the editable styles the
+// toolkit shows the chosen item's text, which selects it, before it hands on
+// the choice: there every choice is announced.
 bool TCustomComboBox::ChooseByUser(int Index) {
   const TLiveGuard alive(this);
-  const bool another = Index != FItemIndex || (FItems.Valid(Index) && Text() != FItems[Index].Text);
-  if (!another) return true;
-  Perform(CB_SETCURSEL, Index);
-  if (alive) Perform(CN_COMMAND, CommandCode(CBN_SELCHANGE), 0);
+  const bool another = Index != FItemIndex;
+  if (another) Perform(CB_SETCURSEL, Index);
+  if (alive && (another || IsEditable())) Perform(CN_COMMAND, CommandCode(CBN_SELCHANGE), 0);
   return alive.Alive();
 }
 
@@ -364,10 +366,8 @@ void TCustomComboBox::EndDropDown(int Ending) {
   if (alive) Perform(CN_COMMAND, CommandCode(CBN_CLOSEUP), 0);
 }
 
-// The edit part's text, changed by the user: the item of that text becomes
-// the selected one. The toolkit also shows a chosen item's text in the edit
-// part before it hands on the choice; that reaches the control as the choice
-// (ChooseByUser), which compares it with what the edit part showed before.
+// The edit part's text, changed by the user or by completion: the item of
+// that text becomes the selected one.
 void TCustomComboBox::EditTextChanged() {
   if (FProgramChanges > 0) return;
   TextChangedByWindow(FromQString(Combo()->lineEdit()->text()));

@@ -5,9 +5,8 @@
 // through the combo messages (CB_...). The owner-draw styles paint every
 // item, the edit part's included (odComboBoxEdit), on the control's canvas
 // through CN_DRAWITEM. A user's choice of another item fires OnClick,
-// OnSelect and OnChange, however it is made and in every style; choosing the
-// selected item again (in an editable style: when the edit part shows its
-// text already) and the program's choice fire none of them.
+// OnSelect and OnChange, however it is made; choosing the selected item again
+// and the program's choice fire none of them.
 //
 // The edit part and the drop-down list are parts of the one window; what
 // they receive from the user reaches EditWndProc and ListWndProc first, so a

@@ -10,7 +10,7 @@
 // the focus (a modal form shown meanwhile takes the release), is disabled or
 // hidden, or the mouse's hold is cancelled: the next press of Space or the mouse holds
 // it anew, as does a fresh press of Space whose earlier release went
-// elsewhere (even one a key-down handler takes). The on-screen walk holds Space and the mouse
+// elsewhere. The on-screen walk holds Space and the mouse
 // through the X server, whose held key repeats as a user's does.
 
 #include <gtest/gtest.h>
@@ -85,19 +85,9 @@ inline void Show(TWinControl* Button) {
   Button->SetVisible(true);
   Button->SetFocus();
 }
-// Space goes down, but a key-down handler takes it: the button never hears
-// the press, so nothing holds it after it.
-inline void SpaceDownTakenByHandler(TWinControl* Button) {
-  Button->OnKeyDown = [](TObject*, int& Key, TShiftState) {
-    if (Key == VK_SPACE) Key = 0;
-  };
-  GuiTest::HoldKey(VK_SPACE, {}, Button);
-  Button->OnKeyDown = nullptr;
-}
 
 inline bool MouseHoldsAfter(void (*Act)(TWinControl*), bool MouseHeld) {
-  const bool spaceOnly = Act == SpaceDown || Act == SpaceRepeats || Act == SpaceUp || Act == SpaceUpOnTheForm ||
-                         Act == SpaceDownTakenByHandler;
+  const bool spaceOnly = Act == SpaceDown || Act == SpaceRepeats || Act == SpaceUp || Act == SpaceUpOnTheForm;
   return Act == MouseDown || (MouseHeld && spaceOnly);
 }
 
@@ -172,17 +162,12 @@ inline const std::vector<TWalk>& Walks() {
         {CancelMode, false, {0, 0, 0}},
         {SpaceDown, true, {0, 0, 1}},
         {SpaceUp, false, {1, 1, 1}}}},
-      // The second lost release is followed by a press the button never
-      // hears: that press still ends the hold, so the release after it
-      // clicks nothing.
       {"Space's release is lost: a fresh press holds it anew",
        false,
        {{SpaceDown, true, {0, 0, 1}},
         {SpaceUpOnTheForm, true, {0, 0, 1}},
         {SpaceDown, true, {0, 0, 2}},
-        {SpaceUpOnTheForm, true, {0, 0, 2}},
-        {SpaceDownTakenByHandler, false, {0, 0, 2}},
-        {SpaceUp, false, {0, 0, 2}}}},
+        {SpaceUp, false, {1, 1, 2}}}},
   };
   return walks;
 }

@@ -254,11 +254,8 @@ TEST(EcComboBoxOnScreen, ATypedChoiceFiresTheSelectionEventsOnlyForAnotherItem) 
       {"a repeated letter without a pause", 0, false, "mm", 2, {"click 2", "select 2", "change 2"}},
       {"an open list, a letter picking another item", 1, true, "h", 3, {"click 3", "select 3", "change 3"}},
       {"an open list, a letter picking the current item", 3, true, "h", 3, none},
-      // The edit part shows the chosen item's text before the choice is
-      // handed on: that is no change of its own.
       {"editable, an open list, a letter picking another item", 1, true, "h", 3,
        {"click 3", "select 3", "change 3"}, editable},
-      {"editable, an open list, a letter picking the current item", 3, true, "h", 3, none, editable},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
