@@ -236,7 +236,10 @@ TPanel* TSDCCustomTaskDialog::NewPanel() {
   return panel;
 }
 
+// A build under way reads the record it replaces (its buttons and radio
+// buttons by count): that build ends here, as a navigation's would.
 void TSDCCustomTaskDialog::SetConfig(const TSDCTaskDialogConfig& Value) {
+  if (FBuilds.Begun()) FBuilds.Begin();
   // Copied before anything is replaced: Value may be this dialog's own record.
   THeldRecord held;
   for (TTextField field : kTextFields) held.Texts.push_back(TextOf(Value.*field));
@@ -583,9 +586,12 @@ void TSDCCustomTaskDialog::BuildFooterIcon() {
 }
 
 // Each setting of the image calls out: its handlers may free the image or
-// the dialog, or navigate, whose build replaces the icon the value names.
+// the dialog, or navigate, whose build replaces the icon the value names,
+// or change the icon, whose own build of the image then stands.
 void TSDCCustomTaskDialog::BuildIcon(TImage* Image, LPARAM Value, bool UseHandle, int Size, const char* ShieldName) {
   const TObject* build = ThisBuild();
+  const bool footer = Image == FFooterImage.Held();
+  const TObject* iconBuild = FIconBuilds[footer ? 1 : 0].Begin();
   if (UseHandle) {
     const auto* icon = reinterpret_cast<const TIcon*>(Value);
     const bool shown = icon != nullptr && !icon->Empty();
@@ -595,10 +601,10 @@ void TSDCCustomTaskDialog::BuildIcon(TImage* Image, LPARAM Value, bool UseHandle
       copy.SetWidth(Size);
       copy.SetHeight(Size);
     }
-    StepsWhileAlive({build, Image}, {[&] { Image->SetVisible(shown); },
-                                     [&] {
-                                       if (shown) Image->Picture()->SetGraphic(&copy);
-                                     }});
+    StepsWhileAlive({build, iconBuild, Image}, {[&] { Image->SetVisible(shown); },
+                                                [&] {
+                                                  if (shown) Image->Picture()->SetGraphic(&copy);
+                                                }});
     return;
   }
   constexpr int kStockIcons[] = {IDI_WARNING, IDI_QUESTION, IDI_ERROR, IDI_INFORMATION};
@@ -608,28 +614,27 @@ void TSDCCustomTaskDialog::BuildIcon(TImage* Image, LPARAM Value, bool UseHandle
   }
   // The picture sizes an image that sizes itself, whose resize handler may
   // navigate: the new page's icon is the one shown.
-  const bool footer = Image == FFooterImage.Held();
-  StepsWhileAlive({build, Image}, {[&] {
-                                  if (Value >= TD_ICON_WARNING && Value <= TD_ICON_INFORMATION) {
-                                    TIcon icon;
-                                    LoadStockIcon(icon, kStockIcons[Value - TD_ICON_WARNING]);
-                                    icon.SetWidth(Size);
-                                    icon.SetHeight(Size);
-                                    Image->Picture()->SetGraphic(&icon);
-                                  } else if (Value == TD_ICON_SHIELD) {
-                                    TBitmap shield;
-                                    LoadBitmapResource(shield, ShieldName);
-                                    shield.SetTransparent(true);
-                                    Image->Picture()->SetGraphic(&shield);
-                                  }
-                                },
-                                [&] {
-                                  if (Value == TD_ICON_SHIELD) Image->SetTransparent(true);
-                                },
-                                [&] { Image->SetVisible(true); },
-                                [&] {
-                                  if (footer) Image->SetBounds(Image->Left(), Image->Top(), Size, Size);
-                                }});
+  StepsWhileAlive({build, iconBuild, Image}, {[&] {
+                                             if (Value >= TD_ICON_WARNING && Value <= TD_ICON_INFORMATION) {
+                                               TIcon icon;
+                                               LoadStockIcon(icon, kStockIcons[Value - TD_ICON_WARNING]);
+                                               icon.SetWidth(Size);
+                                               icon.SetHeight(Size);
+                                               Image->Picture()->SetGraphic(&icon);
+                                             } else if (Value == TD_ICON_SHIELD) {
+                                               TBitmap shield;
+                                               LoadBitmapResource(shield, ShieldName);
+                                               shield.SetTransparent(true);
+                                               Image->Picture()->SetGraphic(&shield);
+                                             }
+                                           },
+                                           [&] {
+                                             if (Value == TD_ICON_SHIELD) Image->SetTransparent(true);
+                                           },
+                                           [&] { Image->SetVisible(true); },
+                                           [&] {
+                                             if (footer) Image->SetBounds(Image->Left(), Image->Top(), Size, Size);
+                                           }});
 }
 
 void TSDCCustomTaskDialog::ShowMainInstruction() { FMainInstruction->SetCaption(TextOf(FConfig.MainInstruction)); }

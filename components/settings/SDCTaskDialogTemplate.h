@@ -299,6 +299,9 @@ private:
   // A build a handler interrupted with another one (a navigation) sees its
   // run over and stops, as does every layout of the page it was making.
   TRuns FBuilds;
+  // The builds of the main and the footer image: an icon changed while its
+  // image is built (by a handler of the image) is the one shown.
+  TRuns FIconBuilds[2];
 
   // The controls the dialog builds, owned and freed by it; handed out to
   // callers, who may free them (a panel takes its controls along): a part

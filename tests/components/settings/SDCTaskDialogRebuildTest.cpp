@@ -267,13 +267,27 @@ struct TCallOuts {
   }
 };
 
+// The interrupted page with push buttons in place of command links.
+TSDCTaskDialogConfig InterruptedPushButtonsPage() {
+  TSDCTaskDialogConfig page = InterruptedPage();
+  page.Flags &= ~TDF_USE_COMMAND_LINKS;
+  return page;
+}
+
 // The interrupted page's work: its build on a dialog made for it, or the
 // navigation to it from a page built before.
 struct TInterruptedWork {
   const char* What;
   bool Navigation;
+  TSDCTaskDialogConfig (*Page)() = InterruptedPage;
 };
-constexpr TInterruptedWork kInterruptedWorks[] = {{"a build", false}, {"a navigation", true}};
+constexpr TInterruptedWork kInterruptedWorks[] = {
+    {"a build", false}, {"a navigation", true}, {"a build of push buttons", false, InterruptedPushButtonsPage}};
+
+// What the handler at the call out does to the dialog: moves it on to the
+// new page, frees it, or only replaces its record with one of no buttons,
+// links or radio buttons, which the build in progress reads no more.
+enum class TInterruption { Navigation, Freeing, NewRecord };
 
 // A dialog on the heap with its controls hooked by CallOuts, ready for the
 // interrupted page's work.
@@ -291,7 +305,7 @@ TSDCCustomTaskDialog* ReadyFor(const TInterruptedWork& Work, TCallOuts& CallOuts
 }
 
 void DoInterruptedWork(const TInterruptedWork& Work, TSDCCustomTaskDialog* Dialog, TCallOuts& CallOuts) {
-  const TSDCTaskDialogConfig interrupted = CallOuts.WithCallback(InterruptedPage());
+  const TSDCTaskDialogConfig interrupted = CallOuts.WithCallback(Work.Page());
   if (Work.Navigation) {
     SendMessage(Dialog->Handle(), TDM_NAVIGATE_PAGE, 0, reinterpret_cast<LPARAM>(&interrupted));
   } else {
@@ -316,7 +330,8 @@ int CallOutsOf(const TInterruptedWork& Work) {
 // placed, a notice, the default radio button's click) that navigates to
 // another page: the dialog shows exactly that page, laid out as if built
 // alone (each button, link and radio button once); or that frees the
-// dialog: nothing of it is read afterwards.
+// dialog, or replaces its record with a bare one: nothing of it, or of the
+// record replaced, is read afterwards.
 TEST(SDCCustomTaskDialog, AnInterruptionAnywhereInTheBuildStopsItsLoopsAndSteps) {
   const std::string expected = NewPageAlone();
   for (const TInterruptedWork& work : kInterruptedWorks) {
@@ -326,21 +341,33 @@ TEST(SDCCustomTaskDialog, AnInterruptionAnywhereInTheBuildStopsItsLoopsAndSteps)
     std::vector<int> wrong;
     std::string firstWrong;
     for (int at = 1; at <= callOuts; ++at)
-      for (const bool freeing : {false, true}) {
-        SCOPED_TRACE(std::string(work.What) + ", call out " + std::to_string(at) +
-                     (freeing ? ", freed" : ", navigated"));
+      for (const auto& [interruption, how] : {std::pair{TInterruption::Navigation, ", navigated"},
+                                              std::pair{TInterruption::Freeing, ", freed"},
+                                              std::pair{TInterruption::NewRecord, ", record replaced"}}) {
+        SCOPED_TRACE(std::string(work.What) + ", call out " + std::to_string(at) + how);
         TCallOuts hooks;
         TSDCCustomTaskDialog* dialog = ReadyFor(work, hooks);
         const TLiveGuard alive(dialog);
         const TSDCTaskDialogConfig next = NewPage();
+        const TSDCTaskDialogConfig bare = TitledConfig("Bare", 0, TDCBF_OK_BUTTON);
         hooks.At = at;
         hooks.Act = [&] {
-          if (freeing) delete dialog;
-          else SendMessage(dialog->Handle(), TDM_NAVIGATE_PAGE, 0, reinterpret_cast<LPARAM>(&next));
+          switch (interruption) {
+            case TInterruption::Navigation:
+              SendMessage(dialog->Handle(), TDM_NAVIGATE_PAGE, 0, reinterpret_cast<LPARAM>(&next));
+              break;
+            case TInterruption::Freeing: delete dialog; break;
+            case TInterruption::NewRecord: dialog->SetConfig(bare); break;
+          }
         };
         DoInterruptedWork(work, alive ? dialog : nullptr, hooks);
-        if (freeing) {
+        if (interruption == TInterruption::Freeing) {
           EXPECT_FALSE(alive);
+          continue;
+        }
+        if (interruption == TInterruption::NewRecord) {
+          ASSERT_TRUE(alive);
+          delete dialog;
           continue;
         }
         hooks.At = 0;

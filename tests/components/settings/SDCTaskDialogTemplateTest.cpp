@@ -435,6 +435,23 @@ TEST(SDCCustomTaskDialog, StockIconsShowAtTheirSizesAndBlankOnesHideTheImage) {
   }
 }
 
+// A handler of the main image's resize, as its first icon is built, that
+// changes the icon to a blank one: the image stays hidden, as the later
+// icon asks.
+TEST(SDCCustomTaskDialog, AnIconChangedWhileItsImageIsBuiltIsTheOneShown) {
+  TSDCTaskDialogConfig config;
+  config.MainIcon = TD_ICON_WARNING;
+  TSDCCustomTaskDialog dialog(nullptr);
+  dialog.SetConfig(config);
+  bool changed = false;
+  dialog.MainImage()->OnResize = [&](TObject*) {
+    if (!std::exchange(changed, true)) SendMessage(dialog.Handle(), TDM_UPDATE_ICON, TDIE_ICON_MAIN, TD_ICON_BLANK);
+  };
+  dialog.BuildDialog();
+  EXPECT_TRUE(changed);
+  EXPECT_FALSE(dialog.MainImage()->Visible());
+}
+
 TEST(SDCCustomTaskDialog, MessagesChangeTheOpenDialog) {
   const std::vector<TSDCTaskDialogButton> custom = Entries(200, {"Custom"});
   const std::vector<TSDCTaskDialogButton> radios = Entries(300, {"A", "B"});
