@@ -236,10 +236,9 @@ TPanel* TSDCCustomTaskDialog::NewPanel() {
   return panel;
 }
 
-// A build under way reads the record it replaces (its buttons and radio
-// buttons by count): that build ends here, as a navigation's would.
+// A build under way goes on with the new record: its loops bound every
+// pass by the record's count as it stands then.
 void TSDCCustomTaskDialog::SetConfig(const TSDCTaskDialogConfig& Value) {
-  if (FBuilds.Begun()) FBuilds.Begin();
   // Copied before anything is replaced: Value may be this dialog's own record.
   THeldRecord held;
   for (TTextField field : kTextFields) held.Texts.push_back(TextOf(Value.*field));
@@ -393,9 +392,9 @@ int TSDCCustomTaskDialog::BuildCommonButtons(int X) {
 int TSDCCustomTaskDialog::BuildCustomButtons(int X) {
   const TObject* build = ThisBuild();
   const TLiveGuard current(build);
-  const unsigned count = FConfig.ButtonCount;
   FreeAll(FCustomButtons);
-  for (unsigned i = count; current && i-- > 0;) {
+  for (unsigned i = FConfig.ButtonCount; current && i-- > 0;) {
+    if (i >= FConfig.ButtonCount) continue;
     const TSDCTaskDialogButton& entry = FConfig.Buttons[i];
     const String caption = TextOf(entry.ButtonText);
     const bool isDefault = entry.ButtonID == FConfig.DefaultButton;
@@ -413,9 +412,8 @@ int TSDCCustomTaskDialog::BuildCustomButtons(int X) {
 void TSDCCustomTaskDialog::BuildCommandLinks() {
   const TObject* build = ThisBuild();
   const TLiveGuard current(build);
-  const unsigned count = FConfig.ButtonCount;
   FreeAll(FCustomButtons);
-  for (unsigned i = 0; current && i < count; ++i) {
+  for (unsigned i = 0; current && i < FConfig.ButtonCount; ++i) {
     const TSDCTaskDialogButton& entry = FConfig.Buttons[i];
     const String caption = TextOf(entry.ButtonText);
     const bool arrow = !HasFlag(TDF_USE_COMMAND_LINKS_NO_ICON);
@@ -460,11 +458,10 @@ void TSDCCustomTaskDialog::BuildRadioButtons() {
   if (FConfig.RadioButtonCount == 0 || !FConfig.RadioButtons) return;
   const TObject* build = ThisBuild();
   const TLiveGuard current(build);
-  const unsigned count = FConfig.RadioButtonCount;
   FreeAll(FRadioButtons);
   const bool noDefault = HasFlag(TDF_NO_DEFAULT_RADIO_BUTTON);
   bool checked = false;
-  for (unsigned i = 0; current && i < count; ++i) {
+  for (unsigned i = 0; current && i < FConfig.RadioButtonCount; ++i) {
     const TSDCTaskDialogButton& entry = FConfig.RadioButtons[i];
     const String caption = TextOf(entry.ButtonText);
     const bool isDefault = !noDefault && entry.ButtonID == FConfig.DefaultRadioButton;
