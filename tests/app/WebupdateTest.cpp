@@ -590,6 +590,93 @@ TEST_F(WebUpdate, CancelEndsADownloadWhoseGrabberAHandlerFreed) {
 
 namespace {
 
+// Runs Free once, right after Control has handled its first message of
+// that kind, as a hostile handler of that change may.
+void FreeOnMessage(TControl* Control, unsigned Kind, const std::function<void()>& Free) {
+  auto done = std::make_shared<bool>(false);
+  Control->WindowProc = [original = Control->WindowProc, Kind, Free, done](TMessage& Message) {
+    original(Message);
+    if (Message.Msg != Kind || *done) return;
+    *done = true;
+    const std::function<void()> freeNow = Free;
+    freeNow();
+  };
+}
+
+}  // namespace
+
+// A handler of any change that starting or cancelling a download makes to
+// the window (the animation or the progress bar shown or hidden, Download
+// disabled) may free the grabber, the window or any of its controls: what
+// is freed is never reached. A download whose grabber went before it could
+// start is reported failed; one that started without a control runs and is
+// cancelled as ever; a cancel leaves the window closable.
+TEST_F(WebUpdate, AHandlerFreeingAPartAsADownloadStartsOrIsCancelledIsSurvived) {
+  StartWithStallingServer();
+  struct Trigger {
+    const char* what;
+    const char* control;
+    unsigned message;
+    bool atCancel;
+  } triggers[] = {
+      {"showing the animation", "BmpAnim", CM_VISIBLECHANGED, false},
+      {"showing the progress bar", "PBar", CM_VISIBLECHANGED, false},
+      {"disabling Download", "BtnDownload", CM_ENABLEDCHANGED, false},
+      {"hiding the animation on cancel", "BmpAnim", CM_VISIBLECHANGED, true},
+      {"hiding the progress bar on cancel", "PBar", CM_VISIBLECHANGED, true},
+  };
+  // Null names the window itself.
+  const char* const freed[] = {"HTTPDownload", "BmpAnim", "PBar", "LblInstall", "BtnDownload", nullptr};
+  for (const Trigger& t : triggers) {
+    for (const char* name : freed) {
+      SCOPED_TRACE(std::string(t.what) + " frees " + (name ? name : "the window"));
+      auto* window = new TFrmWebUpdate(FrmMain);
+      const TLiveGuard alive(window);
+      window->SetCheckPause(0);
+      window->FormShow(window);
+      RunCheck(*window);
+      const TLiveGuard target(name ? window->FindComponent(name) : window);
+      const auto arm = [&] {
+        FreeOnMessage(dynamic_cast<TControl*>(window->FindComponent(t.control)), t.message, [window, name] {
+          if (name) delete window->FindComponent(name);
+          else delete window;
+        });
+      };
+      if (!t.atCancel) arm();
+      bool failureShown = false;
+      AnswerNextModal([&](TCustomForm* Browser) {
+        AnswerNextModal([&](TCustomForm* Dialog) {
+          failureShown = FrmMain->DlgTaskGenOK->MainInstruction() == "Download Failed";
+          SendMessage(Dialog->Handle(), TDM_CLICK_BUTTON, IDOK);
+        });
+        ChooseFolder(Browser, Dir.File(""));
+      });
+      window->BtnDownloadClick(nullptr);
+      AnswerNextModal(nullptr);
+      const bool started = alive && !window->MayClose();
+      EXPECT_EQ(failureShown, !t.atCancel && name && String(name) == "HTTPDownload");
+      if (started) {
+        ASSERT_TRUE(ProcessUntil([&] { return window->HTTPDownload->BytesRead() >= 2000; }));
+        if (t.atCancel) arm();
+        window->BtnCancelClick(nullptr);
+      }
+      if (alive) {
+        EXPECT_TRUE(window->MayClose());
+        if (window->HTTPDownload) {
+          EXPECT_EQ(window->HTTPDownload->Status(), TLaGrabberStatus::Stopped);
+        }
+        delete window;
+      }
+      EXPECT_EQ(started, t.atCancel || (name && String(name) != "HTTPDownload"));
+      EXPECT_FALSE(target) << "the change never came";
+      Server->Release();
+    }
+  }
+  EXPECT_FALSE(Dir.Exists("rFVornaxis-9.9.9.exe"));
+}
+
+namespace {
+
 class WebUpdateOnScreen : public WebUpdate {
 protected:
   const std::shared_ptr<void> WindowSystem = HoldWindowSystem();
