@@ -406,6 +406,9 @@ void TFrmWebUpdate::BtnCancelClick(TObject*) {
 }
 
 void TFrmWebUpdate::HTTPDownloadDoneStream(TObject*, TStream* Stream, std::int64_t StreamSize, const String&) {
+  // A completion that comes after Cancel ended the download (while Cancel
+  // calls out or waits for the run to end) saves nothing.
+  if (!FDownloading) return;
   if (StreamSize != FAnnouncedSize) {
     FinishDownload();
     DMod->ShowErrorDialog("Invalid Download", "The downloaded file was invalid.\nPlease see " +

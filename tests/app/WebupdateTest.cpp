@@ -590,16 +590,17 @@ TEST_F(WebUpdate, CancelEndsADownloadWhoseGrabberAHandlerFreed) {
 
 namespace {
 
-// Runs Free once, right after Control has handled its first message of
-// that kind, as a hostile handler of that change may.
-void FreeOnMessage(TControl* Control, unsigned Kind, const std::function<void()>& Free) {
+// Runs Handle once, right after Control has handled its first message of
+// that kind, as a hostile handler of that change may (which may free the
+// control and this copy of Handle with it).
+void OnFirstMessage(TControl* Control, unsigned Kind, const std::function<void()>& Handle) {
   auto done = std::make_shared<bool>(false);
-  Control->WindowProc = [original = Control->WindowProc, Kind, Free, done](TMessage& Message) {
+  Control->WindowProc = [original = Control->WindowProc, Kind, Handle, done](TMessage& Message) {
     original(Message);
     if (Message.Msg != Kind || *done) return;
     *done = true;
-    const std::function<void()> freeNow = Free;
-    freeNow();
+    const std::function<void()> handleNow = Handle;
+    handleNow();
   };
 }
 
@@ -637,7 +638,7 @@ TEST_F(WebUpdate, AHandlerFreeingAPartAsADownloadStartsOrIsCancelledIsSurvived) 
       RunCheck(*window);
       const TLiveGuard target(name ? window->FindComponent(name) : window);
       const auto arm = [&] {
-        FreeOnMessage(dynamic_cast<TControl*>(window->FindComponent(t.control)), t.message, [window, name] {
+        OnFirstMessage(dynamic_cast<TControl*>(window->FindComponent(t.control)), t.message, [window, name] {
           if (name) delete window->FindComponent(name);
           else delete window;
         });
@@ -669,10 +670,36 @@ TEST_F(WebUpdate, AHandlerFreeingAPartAsADownloadStartsOrIsCancelledIsSurvived) 
       }
       EXPECT_EQ(started, t.atCancel || (name && String(name) != "HTTPDownload"));
       EXPECT_FALSE(target) << "the change never came";
-      Server->Release();
+      // Only a started download holds the server: a release nobody waits
+      // for would let the next download run through unstalled.
+      if (started) Server->Release();
     }
   }
   EXPECT_FALSE(Dir.Exists("rFVornaxis-9.9.9.exe"));
+}
+
+// A download whose last bytes come while Cancel ends it (here a handler of
+// hiding the progress bar runs the loop until the run is over) was
+// cancelled: nothing is saved and nothing announces a finished download.
+TEST_F(WebUpdate, ADownloadCompletingAsItIsCancelledSavesNothing) {
+  StartWithStallingServer();
+  InWindow([&](TFrmWebUpdate& window) {
+    StartStalledDownload(window);
+    TLaHttpUrlGrabber* grabber = window.HTTPDownload;
+    OnFirstMessage(window.PBar, CM_VISIBLECHANGED, [&] {
+      Server->Release();
+      EXPECT_TRUE(ProcessUntil([&] { return grabber->Status() == TLaGrabberStatus::Stopped; }));
+    });
+    const TShownTaskDialog error = AnswerTaskDialog(FrmMain->DlgTaskGenOK, [&] {
+      ClickControl(&window, "BtnCancel");
+      EXPECT_EQ(window.ModalResult(), mrCancel);
+    });
+    EXPECT_FALSE(error.Shown) << error.MainInstruction;
+    EXPECT_EQ(grabber->BytesRead(), 5000);
+    EXPECT_TRUE(window.MayClose());
+  });
+  EXPECT_FALSE(Dir.Exists("rFVornaxis-9.9.9.exe"));
+  EXPECT_NE(DMod->DTAGen->MessageText(), "Your Web Update has finished downloading.");
 }
 
 namespace {
