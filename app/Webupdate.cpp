@@ -9,6 +9,7 @@
 #include "components/controls/EcVersionInfo.h"
 #include "components/simfiles/NxApplicationData.h"
 #include "framework/core/FileSystem.h"
+#include "framework/core/LiveSteps.h"
 #include "framework/core/SafeWrite.h"
 #include "framework/core/Shell.h"
 
@@ -33,6 +34,13 @@ constexpr int DoneImage = 1;
 constexpr int NoImage = -1;
 const TFontStyles Bold{fsBold};
 const TFontStyles Plain{};
+
+// Uses the control a link names while it exists: a handler may free any
+// control of the window, whose part is then left out.
+template <class T, class F>
+void IfLiving(const TWeakRef<T>& Link, F Use) {
+  if (T* control = Link) Use(*control);
+}
 
 [[noreturn]] void Malformed() { throw EWebUpdateError("The update server's reply is not understood."); }
 
@@ -216,15 +224,19 @@ String TFrmWebUpdate::OwnFileVersion() const { return DMod->VerInfo->GetInfoStri
 String TFrmWebUpdate::Agent() const { return "rFactor Vornaxis/" + OwnFileVersion(); }
 
 void TFrmWebUpdate::ShowLines(TStringList& Lines) {
-  LblInstall->SetLines(&Lines);
-  LblInstall->SetLineStyleExclusive(0, NoImage, Bold);
-  LblInstall->Repaint();
+  IfLiving(LblInstall, [&Lines](auto& L) {
+    L.SetLines(&Lines);
+    L.SetLineStyleExclusive(0, NoImage, Bold);
+    L.Repaint();
+  });
 }
 
 void TFrmWebUpdate::AddLine(TStringList& Lines, const String& Text, int ImageIndex, TFontStyles Style) {
   Lines.Add(Text);
-  LblInstall->SetLines(&Lines);
-  LblInstall->SetLineStyle(Lines.Count() - 1, ImageIndex, Style);
+  IfLiving(LblInstall, [&](auto& L) {
+    L.SetLines(&Lines);
+    L.SetLineStyle(Lines.Count() - 1, ImageIndex, Style);
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -239,9 +251,11 @@ void TFrmWebUpdate::FormShow(TObject*) {
   FDownloadLines = std::make_unique<TStringList>();
   FDownloadLines->Add("Downloading file...");
   ShowLines(*FCheckLines);
-  BtnDownload->SetVisible(true);
-  BtnDownload->SetEnabled(false);
-  BmpAnim->SetVisible(false);
+  IfLiving(BtnDownload, [](auto& B) {
+    B.SetVisible(true);
+    B.SetEnabled(false);
+  });
+  IfLiving(BmpAnim, [](auto& A) { A.SetVisible(false); });
   // A helper a handler freed leaves its step undone: without the client or
   // the timer, nothing is checked.
   if (THTTPClient* client = HTTP) client->Request().UserAgent = Agent();
@@ -274,9 +288,11 @@ void TFrmWebUpdate::CheckVersion() {
   if (server.empty()) {
     FCheckLines->Clear();
     FCheckLines->Add("No update server is set.");
-    LblInstall->SetLines(FCheckLines.get());
-    LblInstall->SetLineStyleExclusive(0, FailedImage, Plain);
-    LblInstall->Repaint();
+    IfLiving(LblInstall, [this](auto& L) {
+      L.SetLines(FCheckLines.get());
+      L.SetLineStyleExclusive(0, FailedImage, Plain);
+      L.Repaint();
+    });
     return;
   }
   THTTPClient* client = HTTP;
@@ -296,22 +312,26 @@ void TFrmWebUpdate::CheckVersion() {
     AddLine(*FCheckLines, "There are no updates available.", NoImage, Plain);
   } else {
     AddLine(*FCheckLines, "Newer components available.", DoneImage, Bold);
-    BtnDownload->SetEnabled(true);
+    IfLiving(BtnDownload, [](auto& B) { B.SetEnabled(true); });
   }
-  LblInstall->Repaint();
+  IfLiving(LblInstall, [](auto& L) { L.Repaint(); });
 }
 
 void TFrmWebUpdate::HTTPWorkBegin(TObject*, TWorkMode, std::int64_t) {
-  LblInstall->SetLineStyleExclusive(0, NoImage, Bold);
+  IfLiving(LblInstall, [](auto& L) { L.SetLineStyleExclusive(0, NoImage, Bold); });
 }
 
 void TFrmWebUpdate::HTTPWorkEnd(TObject*, TWorkMode) {
-  LblInstall->SetLineStyle(0, DoneImage, Plain);
-  LblInstall->SetLineStyle(1, NoImage, Bold);
-  LblInstall->Repaint();
+  IfLiving(LblInstall, [](auto& L) {
+    L.SetLineStyle(0, DoneImage, Plain);
+    L.SetLineStyle(1, NoImage, Bold);
+    L.Repaint();
+  });
   Sleep(static_cast<unsigned>(FCheckPause));
-  LblInstall->SetLineStyle(1, DoneImage, Plain);
-  LblInstall->Repaint();
+  IfLiving(LblInstall, [](auto& L) {
+    L.SetLineStyle(1, DoneImage, Plain);
+    L.Repaint();
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -327,19 +347,25 @@ void TFrmWebUpdate::BtnDownloadClick(TObject*) {
   const TLiveGuard alive(this);
   if (!DlgBrowse->Execute() || !alive || !DlgBrowse) return;
   const String folder = DlgBrowse->SelectedFolder();
-  TLaHttpUrlGrabber* grabber = HTTPDownload;
   // An item outside the file system has no folder to save in.
-  if (!grabber || folder.empty()) return;
+  if (!HTTPDownload || folder.empty()) return;
   // A new try after a failed one starts from the first line again.
   while (FDownloadLines->Count() > 1) FDownloadLines->Delete(FDownloadLines->Count() - 1);
-  ShowLines(*FDownloadLines);
-  BmpAnim->SetVisible(true);
-  PBar->SetPartsComplete(0);
-  PBar->SetVisible(true);
-  BtnDownload->SetEnabled(false);
+  // Each step calls out (paint, layout, focus), whose handler may free
+  // this window, a control or the grabber.
+  const bool shown = StepsWhileAlive(
+      this, {[this] { ShowLines(*FDownloadLines); }, [this] { IfLiving(BmpAnim, [](auto& A) { A.SetVisible(true); }); },
+             [this] { IfLiving(PBar, [](auto& P) { P.SetPartsComplete(0); }); },
+             [this] { IfLiving(PBar, [](auto& P) { P.SetVisible(true); }); },
+             [this] { IfLiving(BtnDownload, [](auto& B) { B.SetEnabled(false); }); }});
+  if (!shown) return;
+  FDownloadError.clear();
+  TLaHttpUrlGrabber* grabber = HTTPDownload;
+  // A grabber freed by one of those handlers brings nothing: the try ends
+  // as a failed one.
+  if (!grabber) return DownloadFailed();
   FMayClose = false;
   FDownloading = true;
-  FDownloadError.clear();
   // The body is held in memory until it is whole: no more than the server
   // announced, and no more than an installer may be whatever it announced.
   grabber->SetMaxDataSize(std::min<std::int64_t>(FAnnouncedSize, FMaxInstallerSize));
@@ -352,28 +378,37 @@ void TFrmWebUpdate::BtnDownloadClick(TObject*) {
 
 void TFrmWebUpdate::HTTPDownloadProgress(TObject*, std::int64_t Position, std::int64_t TotalSize, const String&,
                                          bool&) {
-  BmpAnim->SetActive(true);
-  PBar->SetTotalParts(static_cast<std::uint32_t>(TotalSize));
-  PBar->SetPartsComplete(static_cast<std::uint32_t>(Position));
+  const TLiveGuard alive(this);
+  IfLiving(BmpAnim, [](auto& A) { A.SetActive(true); });
+  if (!alive) return;
+  IfLiving(PBar, [&](auto& P) {
+    P.SetTotalParts(static_cast<std::uint32_t>(TotalSize));
+    P.SetPartsComplete(static_cast<std::uint32_t>(Position));
+  });
 }
 
-void TFrmWebUpdate::EndDownload() {
+bool TFrmWebUpdate::EndDownload() {
   FDownloading = false;
-  BmpAnim->SetActive(false);
-  BmpAnim->SetVisible(false);
-  PBar->SetVisible(false);
   FMayClose = true;
+  return StepsWhileAlive(this, {[this] { IfLiving(BmpAnim, [](auto& A) { A.SetActive(false); }); },
+                                [this] { IfLiving(BmpAnim, [](auto& A) { A.SetVisible(false); }); },
+                                [this] { IfLiving(PBar, [](auto& P) { P.SetVisible(false); }); }});
 }
 
 // Cancel ends a running download (nothing is saved) and closes the window,
 // also one whose grabber a handler freed, which can bring nothing more.
 void TFrmWebUpdate::BtnCancelClick(TObject*) {
   if (!FDownloading) return;
-  EndDownload();
+  // Ending it calls out; a handler freeing this window frees the grabber,
+  // which stops it.
+  if (!EndDownload()) return;
   if (TLaHttpUrlGrabber* grabber = HTTPDownload) grabber->Stop();
 }
 
 void TFrmWebUpdate::HTTPDownloadDoneStream(TObject*, TStream* Stream, std::int64_t StreamSize, const String&) {
+  // A completion that comes after Cancel ended the download (while Cancel
+  // calls out or waits for the run to end) saves nothing.
+  if (!FDownloading) return;
   if (StreamSize != FAnnouncedSize) {
     FinishDownload();
     DMod->ShowErrorDialog("Invalid Download", "The downloaded file was invalid.\nPlease see " +
@@ -388,9 +423,12 @@ void TFrmWebUpdate::HTTPDownloadDoneStream(TObject*, TStream* Stream, std::int64
     DownloadFailed();
     return;
   }
-  FinishDownload();
-  AddLine(*FDownloadLines, "Download complete.", DoneImage, Bold);
-  LblInstall->Repaint();
+  // The installer is saved: the alert tells so also when a handler freed
+  // the window as the run finished.
+  if (FinishDownload()) {
+    AddLine(*FDownloadLines, "Download complete.", DoneImage, Bold);
+    IfLiving(LblInstall, [](auto& L) { L.Repaint(); });
+  }
   DMod->ShowAlert("Download", "Your Web Update has finished downloading.", NoImage);
 }
 
@@ -406,12 +444,12 @@ void TFrmWebUpdate::SaveInstaller(TStream& Body, std::int64_t Size, const String
 }
 
 // The run has completed: the Download button goes, Cancel becomes OK.
-void TFrmWebUpdate::FinishDownload() {
-  EndDownload();
-  LblInstall->SetLineStyle(0, DoneImage, Plain);
-  BtnCancel->SetKind(bkOK);
-  BtnCancel->Repaint();
-  BtnDownload->SetVisible(false);
+bool TFrmWebUpdate::FinishDownload() {
+  return EndDownload() &&
+         StepsWhileAlive(this, {[this] { IfLiving(LblInstall, [](auto& L) { L.SetLineStyle(0, DoneImage, Plain); }); },
+                                [this] { IfLiving(BtnCancel, [](auto& B) { B.SetKind(bkOK); }); },
+                                [this] { IfLiving(BtnCancel, [](auto& B) { B.Repaint(); }); },
+                                [this] { IfLiving(BtnDownload, [](auto& B) { B.SetVisible(false); }); }});
 }
 
 void TFrmWebUpdate::HTTPDownloadError(TObject*, const String& ErrorMsg) { FDownloadError = ErrorMsg; }
@@ -424,12 +462,14 @@ void TFrmWebUpdate::HTTPDownloadConnectionClosed(TObject*) {
 // the file could not be saved, or the server sent too much. The user may try
 // again or close.
 void TFrmWebUpdate::DownloadFailed() {
-  EndDownload();
-  LblInstall->SetLineStyle(0, FailedImage, Plain);
-  AddLine(*FDownloadLines, "Download failed.", NoImage, Bold);
-  BtnDownload->SetEnabled(true);
-  LblInstall->Repaint();
   const String reason = Trim(FDownloadError).empty() ? String("The download did not complete.") : Trim(FDownloadError);
+  const bool shown =
+      EndDownload() &&
+      StepsWhileAlive(this, {[this] { IfLiving(LblInstall, [](auto& L) { L.SetLineStyle(0, FailedImage, Plain); }); },
+                             [this] { AddLine(*FDownloadLines, "Download failed.", NoImage, Bold); },
+                             [this] { IfLiving(BtnDownload, [](auto& B) { B.SetEnabled(true); }); },
+                             [this] { IfLiving(LblInstall, [](auto& L) { L.Repaint(); }); }});
+  if (!shown) return;
   DMod->ShowErrorDialog("Download Failed", "The update could not be downloaded.\n" + reason);
 }
 

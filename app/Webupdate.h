@@ -108,11 +108,13 @@ private:
   void AddLine(TStringList& Lines, const String& Text, int ImageIndex, TFontStyles Style);
   void CheckVersion();
   // Leaves the downloading state: animation and progress bar hidden, the
-  // buttons usable, the window closable.
-  void EndDownload();
+  // buttons usable, the window closable; answers whether the window still
+  // exists after the call outs this makes.
+  bool EndDownload();
   void DownloadFailed();
-  // The completed run: Download hidden, Cancel made the OK button.
-  void FinishDownload();
+  // The completed run: Download hidden, Cancel made the OK button; answers
+  // whether the window still exists.
+  bool FinishDownload();
   void SaveInstaller(TStream& Body, std::int64_t Size, const String& FileName);
 
   int FTicks = 0;

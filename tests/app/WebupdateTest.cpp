@@ -590,6 +590,120 @@ TEST_F(WebUpdate, CancelEndsADownloadWhoseGrabberAHandlerFreed) {
 
 namespace {
 
+// Runs Handle once, right after Control has handled its first message of
+// that kind, as a hostile handler of that change may (which may free the
+// control and this copy of Handle with it).
+void OnFirstMessage(TControl* Control, unsigned Kind, const std::function<void()>& Handle) {
+  auto done = std::make_shared<bool>(false);
+  Control->WindowProc = [original = Control->WindowProc, Kind, Handle, done](TMessage& Message) {
+    original(Message);
+    if (Message.Msg != Kind || *done) return;
+    *done = true;
+    const std::function<void()> handleNow = Handle;
+    handleNow();
+  };
+}
+
+}  // namespace
+
+// A handler of any change that starting or cancelling a download makes to
+// the window (the animation or the progress bar shown or hidden, Download
+// disabled) may free the grabber, the window or any of its controls: what
+// is freed is never reached. A download whose grabber went before it could
+// start is reported failed; one that started without a control runs and is
+// cancelled as ever; a cancel leaves the window closable.
+TEST_F(WebUpdate, AHandlerFreeingAPartAsADownloadStartsOrIsCancelledIsSurvived) {
+  StartWithStallingServer();
+  struct Trigger {
+    const char* what;
+    const char* control;
+    unsigned message;
+    bool atCancel;
+  } triggers[] = {
+      {"showing the animation", "BmpAnim", CM_VISIBLECHANGED, false},
+      {"showing the progress bar", "PBar", CM_VISIBLECHANGED, false},
+      {"disabling Download", "BtnDownload", CM_ENABLEDCHANGED, false},
+      {"hiding the animation on cancel", "BmpAnim", CM_VISIBLECHANGED, true},
+      {"hiding the progress bar on cancel", "PBar", CM_VISIBLECHANGED, true},
+  };
+  // Null names the window itself.
+  const char* const freed[] = {"HTTPDownload", "BmpAnim", "PBar", "LblInstall", "BtnDownload", nullptr};
+  for (const Trigger& t : triggers) {
+    for (const char* name : freed) {
+      SCOPED_TRACE(std::string(t.what) + " frees " + (name ? name : "the window"));
+      auto* window = new TFrmWebUpdate(FrmMain);
+      const TLiveGuard alive(window);
+      window->SetCheckPause(0);
+      window->FormShow(window);
+      RunCheck(*window);
+      const TLiveGuard target(name ? window->FindComponent(name) : window);
+      const auto arm = [&] {
+        OnFirstMessage(dynamic_cast<TControl*>(window->FindComponent(t.control)), t.message, [window, name] {
+          if (name) delete window->FindComponent(name);
+          else delete window;
+        });
+      };
+      if (!t.atCancel) arm();
+      bool failureShown = false;
+      AnswerNextModal([&](TCustomForm* Browser) {
+        AnswerNextModal([&](TCustomForm* Dialog) {
+          failureShown = FrmMain->DlgTaskGenOK->MainInstruction() == "Download Failed";
+          SendMessage(Dialog->Handle(), TDM_CLICK_BUTTON, IDOK);
+        });
+        ChooseFolder(Browser, Dir.File(""));
+      });
+      window->BtnDownloadClick(nullptr);
+      AnswerNextModal(nullptr);
+      const bool started = alive && !window->MayClose();
+      EXPECT_EQ(failureShown, !t.atCancel && name && String(name) == "HTTPDownload");
+      if (started) {
+        ASSERT_TRUE(ProcessUntil([&] { return window->HTTPDownload->BytesRead() >= 2000; }));
+        if (t.atCancel) arm();
+        window->BtnCancelClick(nullptr);
+      }
+      if (alive) {
+        EXPECT_TRUE(window->MayClose());
+        if (window->HTTPDownload) {
+          EXPECT_EQ(window->HTTPDownload->Status(), TLaGrabberStatus::Stopped);
+        }
+        delete window;
+      }
+      EXPECT_EQ(started, t.atCancel || (name && String(name) != "HTTPDownload"));
+      EXPECT_FALSE(target) << "the change never came";
+      // Only a started download holds the server: a release nobody waits
+      // for would let the next download run through unstalled.
+      if (started) Server->Release();
+    }
+  }
+  EXPECT_FALSE(Dir.Exists("rFVornaxis-9.9.9.exe"));
+}
+
+// A download whose last bytes come while Cancel ends it (here a handler of
+// hiding the progress bar runs the loop until the run is over) was
+// cancelled: nothing is saved and nothing announces a finished download.
+TEST_F(WebUpdate, ADownloadCompletingAsItIsCancelledSavesNothing) {
+  StartWithStallingServer();
+  InWindow([&](TFrmWebUpdate& window) {
+    StartStalledDownload(window);
+    TLaHttpUrlGrabber* grabber = window.HTTPDownload;
+    OnFirstMessage(window.PBar, CM_VISIBLECHANGED, [&] {
+      Server->Release();
+      EXPECT_TRUE(ProcessUntil([&] { return grabber->Status() == TLaGrabberStatus::Stopped; }));
+    });
+    const TShownTaskDialog error = AnswerTaskDialog(FrmMain->DlgTaskGenOK, [&] {
+      ClickControl(&window, "BtnCancel");
+      EXPECT_EQ(window.ModalResult(), mrCancel);
+    });
+    EXPECT_FALSE(error.Shown) << error.MainInstruction;
+    EXPECT_EQ(grabber->BytesRead(), 5000);
+    EXPECT_TRUE(window.MayClose());
+  });
+  EXPECT_FALSE(Dir.Exists("rFVornaxis-9.9.9.exe"));
+  EXPECT_NE(DMod->DTAGen->MessageText(), "Your Web Update has finished downloading.");
+}
+
+namespace {
+
 class WebUpdateOnScreen : public WebUpdate {
 protected:
   const std::shared_ptr<void> WindowSystem = HoldWindowSystem();
