@@ -454,8 +454,10 @@ void TWinControl::InsertControl(TControl* AControl) {
   const TWinControl* before = AControl->FParent;
   Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
   // A handler that moved the control meanwhile made the later move, which
-  // stands: taken in here too, it would stand in two parents.
+  // stands: taken in here too, it would stand in two parents. Once taken
+  // in, a later move elsewhere ends this one the same way.
   if (!alive || !parentAlive || AControl->FParent != before) return;
+  const auto stillHere = [&] { return alive && parentAlive && AControl->FParent == this; };
   FControls.push_back(AControl);
   AControl->FParent = this;
   if (auto* windowed = dynamic_cast<TWinControl*>(AControl)) ApplyClickFocusRule(*windowed);
@@ -468,7 +470,7 @@ void TWinControl::InsertControl(TControl* AControl) {
   if (auto* windowed = dynamic_cast<TWinControl*>(AControl);
       windowed && windowed->WindowHost() && windowed->WindowHost()->InWindowBeingPainted()) {
     windowed->DestroyHandle();
-    if (!alive || !parentAlive) return;
+    if (!stillHere()) return;
   }
   if (HandleAllocated() && !AControl->WindowHost()) {
     AControl->CreateHostNow();
@@ -482,15 +484,15 @@ void TWinControl::InsertControl(TControl* AControl) {
     AControl->WindowHost()->Widget()->setParent(WindowHost()->Widget());
     if (!dynamic_cast<TWinControl*>(AControl)) PlaceWindowlessWidget(AControl);
     AControl->UpdateHostGeometry();
-    if (!alive || !parentAlive) return;
+    if (!stillHere()) return;
     AControl->UpdateHostVisibility();
   }
   for (unsigned notice : {CM_PARENTSHOWHINTCHANGED, CM_PARENTCOLORCHANGED, CM_PARENTFONTCHANGED,
                           CM_PARENTBIDIMODECHANGED}) {
-    if (!alive || !parentAlive) return;
+    if (!stillHere()) return;
     AControl->Perform(notice);
   }
-  if (!alive || !parentAlive) return;
+  if (!stillHere()) return;
   if (auto* windowed = dynamic_cast<TWinControl*>(AControl); windowed && windowed->FParentCtl3D)
     windowed->TakeCtl3D(FCtl3D);
   // The parent takes the control into its own layout, whose handlers may
@@ -518,6 +520,9 @@ void TWinControl::RemoveControl(TControl* AControl) {
   const bool bothLiving = alive && parentAlive;
   if (auto* windowed = dynamic_cast<TWinControl*>(AControl)) ForgetWindowedChild(windowed);
   if (bothLiving && !(alive && parentAlive)) return;
+  // An exit handler that moved the control made the later move, which
+  // stands: the control has left this parent already.
+  if (AControl->FParent != this) return;
   if (const auto at = std::find(FControls.rbegin(), FControls.rend(), AControl); at != FControls.rend())
     FControls.erase(std::next(at).base());
   AControl->FParent = nullptr;
@@ -527,7 +532,9 @@ void TWinControl::RemoveControl(TControl* AControl) {
     AControl->WindowHost()->Widget()->hide();
     // Hidden, it gives up the focus, whose handlers may free either of them:
     // a child that stays takes its window out of a parent that went.
-    if (bothLiving && !alive) return;
+    // A handler there that took the control into a parent made the later
+    // move, which stands.
+    if ((bothLiving && !alive) || (alive && AControl->FParent)) return;
     const bool parentWent = bothLiving && !parentAlive;
     // A child leaving a parent that goes goes too: its window stays inside
     // the parent's until both go, for the window system may be in the midst
@@ -541,7 +548,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
       if (!host->InWindowBeingPainted()) host->Widget()->setParent(nullptr);
       else if (auto* windowed = dynamic_cast<TWinControl*>(AControl)) windowed->DestroyHandle();
       else AControl->DestroyWindowHost();
-      if (!alive) return;
+      if (!alive || AControl->FParent) return;
       if (!parentAlive) return AControl->UpdateShowing();
     }
   }

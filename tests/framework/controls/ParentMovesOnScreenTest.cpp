@@ -1,0 +1,107 @@
+// A focused control moved to another parent calls out as it leaves the old
+// one (its window losing the focus, the old parent's exit handler as the
+// control's window hides) and as the new one takes it in (the notices of
+// the new parent's looks), and the handler there may move it again. The
+// later move stands: the control ends in the handler's parent, listed there
+// once and nowhere else, its window inside that parent's, with its look.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "framework/controls/ExtCtrls.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
+#include "framework/controls/StdEdits.h"
+#include "support/CallOutWalk.h"
+#include "support/ProcessUntil.h"
+
+namespace {
+
+// An edit with the focus in the first of three panels; the second one is
+// flat, so the edit shows which parent's look it took last.
+struct TThreeParents : TFreeingForm {
+  TPanel* Panels[3];
+  TEdit* Edit = new TEdit(Form.get());
+
+  TThreeParents() {
+    for (int i = 0; i < 3; ++i) Panels[i] = Panel(Form.get(), {10 + i * 200, 10, 200 + i * 200, 200});
+    Panels[1]->SetCtl3D(false);
+    Edit->SetParent(Panels[0]);
+    Edit->SetBounds(10, 10, 80, 21);
+    // Its window hiding moves the keyboard focus only in the active window.
+    Show();
+    EXPECT_TRUE(testing_support::ProcessUntil([this] { return GuiTest::HeardActive(Form.get()); }));
+    Edit->SetFocus();
+    GuiTest::ProcessEvents();
+  }
+
+  int Listings(const TWinControl* Parent) const {
+    int count = 0;
+    for (int i = 0; i < Parent->ControlCount(); ++i) count += Parent->Controls(i) == Edit;
+    return count;
+  }
+};
+
+// Where the move is heard: Arm calls Move once, at that call out.
+struct TMovingCallOut {
+  std::string Name;
+  bool HasLeft;  // the edit has left the first panel by then
+  void (*Arm)(TThreeParents& S, std::function<void()> Move);
+};
+
+const TMovingCallOut MovingCallOuts[] = {
+    {"the edit's window procedure as it loses the focus", false, [](TThreeParents& S, std::function<void()> Move) {
+       const TWndMethod previous = S.Edit->WindowProc;
+       S.Edit->WindowProc = [previous, Move](TMessage& Message) {
+         if (Message.Msg == WM_KILLFOCUS) Move();
+         previous(Message);
+       };
+     }},
+    {"the OnExit of the panel it leaves, as its window hides", true, [](TThreeParents& S, std::function<void()> Move) {
+       S.Panels[0]->OnExit = [Move](TObject*) { Move(); };
+     }},
+    {"the edit's window procedure hearing the font of the panel it comes to", true,
+     [](TThreeParents& S, std::function<void()> Move) {
+       const TWndMethod previous = S.Edit->WindowProc;
+       TEdit* edit = S.Edit;
+       TPanel* comingTo = S.Panels[1];
+       S.Edit->WindowProc = [previous, Move, edit, comingTo](TMessage& Message) {
+         if (Message.Msg == CM_PARENTFONTCHANGED && edit->Parent() == comingTo) Move();
+         previous(Message);
+       };
+     }},
+};
+
+}  // namespace
+
+TEST(ParentMovesOnScreen, AControlMovedAgainWhileMovingEndsInTheLaterParentOnly) {
+  const struct {
+    const char* Name;
+    int Target;
+  } targets[] = {{"the parent it is moving to", 1}, {"a third parent", 2}, {"the parent it leaves", 0}};
+  for (const TMovingCallOut& callOut : MovingCallOuts) {
+    for (const auto& target : targets) {
+      SCOPED_TRACE(callOut.Name + ", moving it to " + target.Name);
+      TThreeParents scene;
+      bool moved = false;
+      callOut.Arm(scene, [&scene, &moved, &target] {
+        if (moved) return;
+        moved = true;
+        scene.Edit->SetParent(scene.Panels[target.Target]);
+      });
+      scene.Edit->SetParent(scene.Panels[1]);
+      ASSERT_TRUE(moved) << "the call out was reached";
+      // Asked for the parent it is still in, the edit stays, and the move
+      // under way goes on.
+      TPanel* expected = scene.Panels[target.Target == 0 && !callOut.HasLeft ? 1 : target.Target];
+      EXPECT_EQ(scene.Edit->Parent(), expected);
+      EXPECT_EQ(scene.Edit->Ctl3D(), expected->Ctl3D()) << "it looks as its parent";
+      for (TPanel* panel : scene.Panels) EXPECT_EQ(scene.Listings(panel), panel == expected ? 1 : 0);
+      ASSERT_TRUE(scene.Edit->HandleAllocated());
+      EXPECT_FALSE(GuiTest::WindowKind(scene.Edit).Window) << "its window stands inside its parent's, not alone";
+      scene.Panels[0]->OnExit = nullptr;
+    }
+  }
+}
