@@ -528,13 +528,15 @@ void TWinControl::RemoveControl(TControl* AControl) {
   AControl->FParent = nullptr;
   if (auto* windowed = dynamic_cast<TWinControl*>(AControl); windowed && !windowed->IsDestroying())
     ApplyClickFocusRule(*windowed);
+  // A handler reached from here that took the control into a parent made
+  // the later move, which stands: its window and its showing are that
+  // parent's, and this one is still told it lost the control.
+  const auto movedOn = [&] { return alive && AControl->FParent; };
   if (AControl->WindowHost() && !AControl->IsDestroying()) {
     AControl->WindowHost()->Widget()->hide();
     // Hidden, it gives up the focus, whose handlers may free either of them:
     // a child that stays takes its window out of a parent that went.
-    // A handler there that took the control into a parent made the later
-    // move, which stands.
-    if ((bothLiving && !alive) || (alive && AControl->FParent)) return;
+    if (bothLiving && !alive) return;
     const bool parentWent = bothLiving && !parentAlive;
     // A child leaving a parent that goes goes too: its window stays inside
     // the parent's until both go, for the window system may be in the midst
@@ -543,21 +545,23 @@ void TWinControl::RemoveControl(TControl* AControl) {
     // leave it until the paint is shown there: the control gives its window
     // up instead (it gets a new one where it comes to), which reaches window
     // procedures and exit handlers that may free either of them.
-    if (parentWent || !IsDestroying()) {
+    if (!movedOn() && (parentWent || !IsDestroying())) {
       TWindowHost* host = AControl->WindowHost();
       if (!host->InWindowBeingPainted()) host->Widget()->setParent(nullptr);
       else if (auto* windowed = dynamic_cast<TWinControl*>(AControl)) windowed->DestroyHandle();
       else AControl->DestroyWindowHost();
-      if (!alive || AControl->FParent) return;
-      if (!parentAlive) return AControl->UpdateShowing();
+      if (!alive) return;
+      if (!parentAlive && !movedOn()) return AControl->UpdateShowing();
     }
   }
-  if (!IsDestroying()) {
+  // One that came back here was taken in anew, and that was told.
+  if (parentAlive && !IsDestroying() && !(movedOn() && AControl->FParent == this)) {
     const bool aligned = AControl->Align() != TAlign::alNone;
     Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
     if (!parentAlive) return;
     if (aligned) Realign();
   }
+  if (movedOn()) return;
   if (bothLiving ? alive.Alive() : !AControl->IsDestroying()) AControl->UpdateShowing();
 }
 

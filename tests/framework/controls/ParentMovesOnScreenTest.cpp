@@ -35,6 +35,22 @@ struct TThreeParents : TFreeingForm {
     EXPECT_TRUE(testing_support::ProcessUntil([this] { return GuiTest::HeardActive(Form.get()); }));
     Edit->SetFocus();
     GuiTest::ProcessEvents();
+    HearListChanges();
+  }
+
+  // What each panel was told last of the edit: joining it (+1), leaving it
+  // (-1) or nothing since the scene was set (0).
+  int LastTold[3] = {0, 0, 0};
+
+  void HearListChanges() {
+    for (int i = 0; i < 3; ++i) {
+      const TWndMethod previous = Panels[i]->WindowProc;
+      Panels[i]->WindowProc = [this, i, previous](TMessage& Message) {
+        if (Message.Msg == CM_CONTROLLISTCHANGE && Message.WParam == reinterpret_cast<WPARAM>(Edit))
+          LastTold[i] = Message.LParam ? 1 : -1;
+        previous(Message);
+      };
+    }
   }
 
   int Listings(const TWinControl* Parent) const {
@@ -98,7 +114,13 @@ TEST(ParentMovesOnScreen, AControlMovedAgainWhileMovingEndsInTheLaterParentOnly)
       TPanel* expected = scene.Panels[target.Target == 0 && !callOut.HasLeft ? 1 : target.Target];
       EXPECT_EQ(scene.Edit->Parent(), expected);
       EXPECT_EQ(scene.Edit->Ctl3D(), expected->Ctl3D()) << "it looks as its parent";
-      for (TPanel* panel : scene.Panels) EXPECT_EQ(scene.Listings(panel), panel == expected ? 1 : 0);
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(scene.Listings(scene.Panels[i]), scene.Panels[i] == expected ? 1 : 0) << "panel " << i;
+        const int listed = scene.Listings(scene.Panels[i]);
+        const bool asBefore = listed == (i == 0 ? 1 : 0);
+        if (!(asBefore && scene.LastTold[i] == 0))
+          EXPECT_EQ(scene.LastTold[i], listed ? 1 : -1) << "panel " << i << " was told last what its list holds";
+      }
       ASSERT_TRUE(scene.Edit->HandleAllocated());
       EXPECT_FALSE(GuiTest::WindowKind(scene.Edit).Window) << "its window stands inside its parent's, not alone";
       scene.Panels[0]->OnExit = nullptr;
