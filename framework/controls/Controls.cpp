@@ -119,57 +119,78 @@ void TControl::ReadState(TReader* Reader) {
   if (alive) TComponent::ReadState(Reader);
 }
 
-void TControl::SetParent(TWinControl* AParent) {
-  if (FParent == AParent) return;
-  if (AParent == this) throw EInvalidOperation("A control cannot have itself as its parent");
-  // The old parent's layout without the control may free it, or the new
-  // one, or move it elsewhere: that later move stands.
-  const TLiveGuard alive(this), parentAlive(AParent);
-  if (FParent) FParent->RemoveControl(this);
-  if (alive && parentAlive && !FParent) AParent->InsertControl(this);
-}
-
-// ---------------------------------------------------------------------------
-// TControl: geometry
-
 namespace {
 
-// A place given to a control while a handler the placing calls out to may
-// ask for another: the later request stands, even one for the place the
-// control still has, so the earlier placing stops. Counted by control while
-// any of its placings is under way.
-class TPlacing {
+// A request made of a control (a place, a parent) while a handler that
+// fulfilling an earlier one calls out to may make another: the later
+// request stands, even one for what the control still has, so the earlier
+// one stops. Counted by control while any request of the kind is under way;
+// the latest wish is kept for the earlier one to honour.
+template <typename TWish>
+class TLaterRequest {
  public:
-  explicit TPlacing(const TControl* Control) : FControl(Control) {
-    TCount& count = Counts()[Control];
-    ++count.Open;
-    FAsked = ++count.Asked;
+  TLaterRequest(const TControl* Control, TWish Wish) : FControl(Control) {
+    TRecord& record = Records()[Control];
+    ++record.Open;
+    FAsked = ++record.Asked;
+    record.Latest = std::move(Wish);
   }
-  ~TPlacing() {
-    const auto at = Counts().find(FControl);
-    if (--at->second.Open == 0) Counts().erase(at);
+  ~TLaterRequest() {
+    const auto at = Records().find(FControl);
+    if (--at->second.Open == 0) Records().erase(at);
   }
-  TPlacing(const TPlacing&) = delete;
-  TPlacing& operator=(const TPlacing&) = delete;
-  bool Overtaken() const { return Counts().at(FControl).Asked != FAsked; }
+  TLaterRequest(const TLaterRequest&) = delete;
+  TLaterRequest& operator=(const TLaterRequest&) = delete;
+  bool Overtaken() const { return Records().at(FControl).Asked != FAsked; }
+  const TWish& Latest() const { return Records().at(FControl).Latest; }
 
  private:
-  struct TCount {
+  struct TRecord {
     int Open = 0;
     int Asked = 0;
+    TWish Latest{};
   };
-  static std::unordered_map<const TControl*, TCount>& Counts() {
-    static std::unordered_map<const TControl*, TCount> counts;
-    return counts;
+  static std::unordered_map<const TControl*, TRecord>& Records() {
+    static std::unordered_map<const TControl*, TRecord> records;
+    return records;
   }
   const TControl* FControl;
   int FAsked = 0;
 };
 
+struct TNoWish {};
+using TPlacing = TLaterRequest<TNoWish>;
+
+// The parent asked for, while it lives (none is a parent too).
+struct TParentWish {
+  TWinControl* Parent = nullptr;
+  TLiveGuard Alive{nullptr};
+  bool Stands() const { return !Parent || Alive; }
+};
+using TParenting = TLaterRequest<TParentWish>;
+
 }  // namespace
 
+// The old parent's layout without the control, its focus leaving and its
+// window hiding may free it, or the new parent, or ask for another parent
+// (none, the one it is leaving, the one it is coming to): that later
+// request stands, and the move under way ends in the parent it names.
+void TControl::SetParent(TWinControl* AParent) {
+  if (AParent == this) throw EInvalidOperation("A control cannot have itself as its parent");
+  const TParenting parenting(this, {AParent, TLiveGuard(AParent)});
+  if (FParent == AParent) return;
+  const TLiveGuard alive(this);
+  if (FParent) FParent->RemoveControl(this);
+  if (!alive) return;
+  const TParentWish& wish = parenting.Latest();
+  if (!FParent && wish.Parent && wish.Stands()) wish.Parent->InsertControl(this);
+}
+
+// ---------------------------------------------------------------------------
+// TControl: geometry
+
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  const TPlacing placing(this);
+  const TPlacing placing(this, {});
   FConstraints->Apply(AWidth, AHeight);
   const bool moved = ALeft != FLeft || ATop != FTop;
   const bool sized = AWidth != FWidth || AHeight != FHeight;

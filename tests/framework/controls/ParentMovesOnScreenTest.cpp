@@ -1,9 +1,10 @@
 // A focused control moved to another parent calls out as it leaves the old
 // one (its window losing the focus, the old parent's exit handler as the
 // control's window hides) and as the new one takes it in (the notices of
-// the new parent's looks), and the handler there may move it again. The
-// later move stands: the control ends in the handler's parent, listed there
-// once and nowhere else, its window inside that parent's, with its look.
+// the new parent's looks), and the handler there may move it again: to
+// any parent, the one it is leaving, or none. The later move stands: the
+// control ends in the handler's parent (or none), listed there once and
+// nowhere else, its window inside that parent's, with its look.
 
 #include <gtest/gtest.h>
 
@@ -63,23 +64,21 @@ struct TThreeParents : TFreeingForm {
 // Where the move is heard: Arm calls Move once, at that call out.
 struct TMovingCallOut {
   std::string Name;
-  bool HasLeft;  // the edit has left the first panel by then
   void (*Arm)(TThreeParents& S, std::function<void()> Move);
 };
 
 const TMovingCallOut MovingCallOuts[] = {
-    {"the edit's window procedure as it loses the focus", false, [](TThreeParents& S, std::function<void()> Move) {
+    {"the edit's window procedure as it loses the focus", [](TThreeParents& S, std::function<void()> Move) {
        const TWndMethod previous = S.Edit->WindowProc;
        S.Edit->WindowProc = [previous, Move](TMessage& Message) {
          if (Message.Msg == WM_KILLFOCUS) Move();
          previous(Message);
        };
      }},
-    {"the OnExit of the panel it leaves, as its window hides", true, [](TThreeParents& S, std::function<void()> Move) {
+    {"the OnExit of the panel it leaves, as its window hides", [](TThreeParents& S, std::function<void()> Move) {
        S.Panels[0]->OnExit = [Move](TObject*) { Move(); };
      }},
-    {"the edit's window procedure hearing the font of the panel it comes to", true,
-     [](TThreeParents& S, std::function<void()> Move) {
+    {"the edit's window procedure hearing the font of the panel it comes to", [](TThreeParents& S, std::function<void()> Move) {
        const TWndMethod previous = S.Edit->WindowProc;
        TEdit* edit = S.Edit;
        TPanel* comingTo = S.Panels[1];
@@ -93,37 +92,40 @@ const TMovingCallOut MovingCallOuts[] = {
 }  // namespace
 
 TEST(ParentMovesOnScreen, AControlMovedAgainWhileMovingEndsInTheLaterParentOnly) {
+  // -1 asks for no parent.
   const struct {
     const char* Name;
     int Target;
-  } targets[] = {{"the parent it is moving to", 1}, {"a third parent", 2}, {"the parent it leaves", 0}};
+  } targets[] = {{"the parent it is moving to", 1},
+                 {"a third parent", 2},
+                 {"the parent it leaves", 0},
+                 {"no parent", -1}};
   for (const TMovingCallOut& callOut : MovingCallOuts) {
     for (const auto& target : targets) {
       SCOPED_TRACE(callOut.Name + ", moving it to " + target.Name);
       TThreeParents scene;
+      TPanel* const expected = target.Target < 0 ? nullptr : scene.Panels[target.Target];
       bool moved = false;
-      callOut.Arm(scene, [&scene, &moved, &target] {
+      callOut.Arm(scene, [&scene, &moved, expected] {
         if (moved) return;
         moved = true;
-        scene.Edit->SetParent(scene.Panels[target.Target]);
+        scene.Edit->SetParent(expected);
       });
       scene.Edit->SetParent(scene.Panels[1]);
       ASSERT_TRUE(moved) << "the call out was reached";
-      // Asked for the parent it is still in, the edit stays, and the move
-      // under way goes on.
-      TPanel* expected = scene.Panels[target.Target == 0 && !callOut.HasLeft ? 1 : target.Target];
       EXPECT_EQ(scene.Edit->Parent(), expected);
-      EXPECT_EQ(scene.Edit->Ctl3D(), expected->Ctl3D()) << "it looks as its parent";
       for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(scene.Listings(scene.Panels[i]), scene.Panels[i] == expected ? 1 : 0) << "panel " << i;
         const int listed = scene.Listings(scene.Panels[i]);
+        EXPECT_EQ(listed, scene.Panels[i] == expected ? 1 : 0) << "panel " << i;
         const bool asBefore = listed == (i == 0 ? 1 : 0);
         if (!(asBefore && scene.LastTold[i] == 0))
           EXPECT_EQ(scene.LastTold[i], listed ? 1 : -1) << "panel " << i << " was told last what its list holds";
       }
+      scene.Panels[0]->OnExit = nullptr;
+      if (!expected) continue;
+      EXPECT_EQ(scene.Edit->Ctl3D(), expected->Ctl3D()) << "it looks as its parent";
       ASSERT_TRUE(scene.Edit->HandleAllocated());
       EXPECT_FALSE(GuiTest::WindowKind(scene.Edit).Window) << "its window stands inside its parent's, not alone";
-      scene.Panels[0]->OnExit = nullptr;
     }
   }
 }
