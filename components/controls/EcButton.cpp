@@ -202,9 +202,11 @@ void TEcButton::SetActive(bool Value) {
   if (ChangeValue(FActive, Value)) Invalidate();
 }
 
+// Making the window reaches window procedures that may free the button.
 void TEcButton::CreateWnd() {
+  const TLiveGuard alive(this);
   TEcCustomButton::CreateWnd();
-  FActive = FDefault;
+  if (alive) FActive = FDefault;
 }
 
 void TEcButton::SetAllowAllUp(bool Value) {

@@ -675,9 +675,11 @@ void TOxCustomGlowButton::CMFocusChanged(TMessage& Message) {
   TCustomControl::CMFocusChanged(Message);
 }
 
+// Making the window reaches window procedures that may free the button.
 void TOxCustomGlowButton::CreateWnd() {
+  const TLiveGuard alive(this);
   TCustomControl::CreateWnd();
-  FActiveDefault = FDefault;
+  if (alive) FActiveDefault = FDefault;
 }
 
 void TOxCustomGlowButton::DoEnter() {

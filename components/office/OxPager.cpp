@@ -535,9 +535,11 @@ void TOxToolBarPager::WMSize(TMessage& Message) {
                          }});
 }
 
+// Making the window reaches window procedures that may free the pager.
 void TOxToolBarPager::CreateWnd() {
+  const TLiveGuard alive(this);
   TCustomControl::CreateWnd();
-  HookForm();
+  if (alive) HookForm();
 }
 
 void TOxToolBarPager::DestroyWnd() {

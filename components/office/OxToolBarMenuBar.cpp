@@ -203,17 +203,20 @@ void RemoveMenuKeyHook() {
 
 void TOxCustomToolBar::SetMenu(TMainMenu* Value) {
   if (FMenu == Value) return;
+  // Making the window anew, and freeing the old menu's buttons, which lays
+  // the toolbar out, reach handlers that may free it or the new menu; a
+  // menu freed so leaves the toolbar without one.
+  const TLiveGuard alive(this), menuAlive(Value);
   if (ControlStyle().Contains(TControlStyleFlag::csAcceptsControls)) {
     SetControlStyle({TControlStyleFlag::csCaptureMouse, TControlStyleFlag::csClickEvents,
                      TControlStyleFlag::csSetCaption, TControlStyleFlag::csDoubleClicks,
                      TControlStyleFlag::csMenuEvents});
     if (HandleAllocated()) RecreateWnd();
+    if (!alive) return;
   }
-  // Freeing the old menu's buttons lays the toolbar out, whose OnResize may
-  // free it or the new menu.
-  const TLiveGuard alive(this);
   if (FMenu) LetGoOfMenu();
   if (!alive) return;
+  if (!menuAlive) Value = nullptr;
   FMenu = Value;
   // While compacted the expanded copy shows the menu buttons: it drops them
   // with this toolbar's menu and takes the new one.
@@ -221,10 +224,11 @@ void TOxCustomToolBar::SetMenu(TMainMenu* Value) {
   if (!alive || !FMenu) return;
   Value->FreeNotification(this);
   if (Parent()) HandleNeeded();
+  if (!alive || !FMenu) return;
   if (IsDesigning()) ListenToMenu();
-  if (!IsLoading() || Value->Images()) {
+  if (!IsLoading() || FMenu->Images()) {
     if (FImages) FImages->RemoveFreeNotification(this);
-    FImages = Value->Images();
+    FImages = FMenu->Images();
     if (FImages) FImages->FreeNotification(this);
   }
   // The expanded copy takes the menu for its keys and drop-downs only: the

@@ -90,8 +90,11 @@ protected:
   HWND CreateWindowHost() override {
     return new TQtHost<QLineEdit>(this, Parent()->WindowHost()->Widget());
   }
+  // The window placed reaches window procedures that may free the edit.
   void ConfigureWindowHost() override {
+    const TLiveGuard alive(this);
     TWinControl::ConfigureWindowHost();
+    if (!alive) return;
     LineEdit()->setText(ToQString(FValue));
     LineEdit()->setEchoMode(FMasked ? QLineEdit::Password : QLineEdit::Normal);
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
@@ -240,6 +241,36 @@ bool RunRow(const TFreeingCase& Case, const String& Row, const TInput& Input, TR
   return fired();
 }
 
+// A window procedure put in front of the instance's frees a holder as the
+// instance's window is made again: as the new window's frame is measured,
+// and as its making is told. What the class does once its window is made
+// must not read what went.
+void WalkWindowMaking(const TFreeingCase& Case, const TCaseShape& Shape, TWalkRows& Rows,
+                      TRecordedExceptions& Exceptions) {
+  if (!Shape.Windowed) return;
+  static const std::pair<const char*, unsigned> notices[] = {{"as its new window's frame is measured", WM_NCCALCSIZE},
+                                                             {"as its window's making is told", WM_CREATE}};
+  const TInput remaking{"its window made again",
+                        [](TFreeingTry& Run) { dynamic_cast<TWinControl&>(*Run.Instance()).RecreateWnd(); }};
+  for (const auto& [notice, msg] : notices) {
+    for (std::size_t target = 0; target < Shape.Targets.size(); ++target) {
+      const String row = Shape.ClassName + " window procedure freeing its " + Shape.TargetNames[target] + " " + notice;
+      if (!Rows.Take(row)) continue;
+      const int holder = Shape.Targets[target];
+      const TArmRow freeing = [msg, holder](TFreeingTry& Run) {
+        TControl* control = Run.Instance();
+        control->WindowProc = [previous = control->WindowProc, msg, free = Run.Free(holder)](TMessage& Message) {
+          if (Message.Msg != msg) return previous(Message);
+          const std::function<void()> freeNow = free;
+          freeNow();
+        };
+        return std::function<bool()>([&Run] { return Run.Fired(); });
+      };
+      EXPECT_TRUE(RunRow(Case, row, remaking, Exceptions, freeing)) << row << ": the notice never came";
+    }
+  }
+}
+
 }  // namespace
 
 std::map<String, std::set<String>> WalkFreeingHandlers(const std::vector<TFreeingCase>& Cases) {
@@ -263,6 +294,7 @@ std::map<String, std::set<String>> WalkFreeingHandlers(const std::vector<TFreein
         }
       }
     }
+    WalkWindowMaking(c, shape, rows, exceptions);
     for (const TFreeingHandler& own : c.Handlers) {
       EXPECT_TRUE(fired[shape.ClassName].count(own.Name)) << shape.ClassName << "." << own.Name << " fired under no input";
     }

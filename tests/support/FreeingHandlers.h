@@ -22,6 +22,10 @@
 // the same way: a resize of any holder reaches its OnResize through the
 // alignment, as a user's resize of the window does.
 //
+// A windowed class also has a window procedure put in front of its own that
+// frees each holder as the instance's window is made again (as the new
+// window's frame is measured, and as its making is told).
+//
 // A handler of the class's own table that no input fires fails the walk:
 // the table then names a handler the walk never tries.
 

@@ -7,6 +7,7 @@
 // button's key tip shown again or hidden, a toolbar's, a page's or a quick
 // access toolbar's key tips hidden, shown again, passed over by a typed key
 // or overflowing, a toolbar being designed making its menu buttons anew, a
+// toolbar given a menu making its window anew, a
 // page moving among its pager's, a quick access toolbar's customize button
 // turned on or off, a page's tab hiding while a compact window of its
 // shows, a quick access toolbar's buttons coming back from its option
@@ -321,6 +322,20 @@ TCallOut DesignedMenuBarCallOut(const std::string& Name, unsigned Msg) {
             S.Show();
             return TCallOutSetUp{{{"the toolbar", bar}, {"the menu", menu}}, WindowProcedureHook(bar, Msg),
                                  [&S, menu] { MenuItem(S, menu->Items(), "&Edit"); }};
+          }};
+}
+
+// A toolbar on the shown form given a menu: it takes a menu bar's style,
+// which makes its window anew, and then the menu's buttons.
+TCallOut MenuGivenCallOut(const std::string& Name, unsigned Msg) {
+  return {"the window procedure of a toolbar as a menu given makes its window anew " + Name, [Msg](TScene& S) {
+            auto* bar = new TOxToolBar(S.Form.get());
+            static_cast<TControl*>(bar)->SetParent(S.Form.get());
+            auto* menu = new TMainMenu(S.Form.get());
+            for (const char* caption : {"&File", "&Help"}) MenuItem(S, menu->Items(), caption);
+            S.Show();
+            return TCallOutSetUp{{{"the toolbar", bar}, {"the menu", menu}}, WindowProcedureHook(bar, Msg),
+                                 [bar, menu] { bar->SetMenu(menu); }};
           }};
 }
 
@@ -865,6 +880,8 @@ std::vector<TCallOut> CallOuts() {
       DesignedMenuBarCallOut(
           "the window procedure of a toolbar being designed as an old menu button goes while its buttons are made anew",
           CM_CONTROLLISTCHANGE),
+      MenuGivenCallOut("(its frame measured)", WM_NCCALCSIZE),
+      MenuGivenCallOut("(its making told)", WM_CREATE),
       KeyTipHiddenCallOut(),
       PageMovedCallOut(),
       PageKeyTipsCallOut("hides them", false, [](TOxPage* Page) { Page->HideShortCutHints(); }),
