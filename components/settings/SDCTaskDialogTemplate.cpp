@@ -276,9 +276,14 @@ void TSDCCustomTaskDialog::HoldIcon(WPARAM Element, LPARAM Value) {
   FConfig.*field.Value = ValueOf(FHeld.Icons[Element]);
 }
 
+// The first notice makes the window, which may free the dialog or replace
+// its record: the callback is read once the window stands.
 int TSDCCustomTaskDialog::Notify(unsigned Notification, WPARAM WParam, LPARAM LParam) {
   if (!FConfig.Callback) return 0;
-  return FConfig.Callback(Handle(), Notification, WParam, LParam, FConfig.CallbackData);
+  const TLiveGuard alive(this);
+  const HWND window = Handle();
+  if (!alive || !window || !FConfig.Callback) return 0;
+  return FConfig.Callback(window, Notification, WParam, LParam, FConfig.CallbackData);
 }
 
 void TSDCCustomTaskDialog::NotifyCreated() { Notify(TDN_CREATED); }

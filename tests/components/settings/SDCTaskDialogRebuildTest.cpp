@@ -275,14 +275,20 @@ TSDCTaskDialogConfig InterruptedPushButtonsPage() {
 }
 
 // The interrupted page's work: its build on a dialog made for it, or the
-// navigation to it from a page built before.
+// navigation to it from a page built before; on a dialog whose window
+// stands, or whose window the build makes, as a task dialog's first build
+// does.
 struct TInterruptedWork {
   const char* What;
   bool Navigation;
   TSDCTaskDialogConfig (*Page)() = InterruptedPage;
+  bool WindowFirst = true;
 };
 constexpr TInterruptedWork kInterruptedWorks[] = {
-    {"a build", false}, {"a navigation", true}, {"a build of push buttons", false, InterruptedPushButtonsPage}};
+    {"a build", false},
+    {"a navigation", true},
+    {"a build of push buttons", false, InterruptedPushButtonsPage},
+    {"a build that makes the dialog's window", false, InterruptedPage, false}};
 
 // What the handler at the call out does to the dialog: moves it on to the
 // new page, frees it, or only replaces its record with one of no buttons,
@@ -298,8 +304,7 @@ TSDCCustomTaskDialog* ReadyFor(const TInterruptedWork& Work, TCallOuts& CallOuts
     dialog->SetConfig(TitledConfig("Start", 0, TDCBF_OK_BUTTON));
     dialog->BuildDialog();
   }
-  // The window stands before the work: the walk is of the work's call outs.
-  dialog->HandleNeeded();
+  if (Work.WindowFirst) dialog->HandleNeeded();
   CallOuts.HookAll(dialog);
   return dialog;
 }
