@@ -223,19 +223,22 @@ String TFrmWebUpdate::OwnFileVersion() const { return DMod->VerInfo->GetInfoStri
 
 String TFrmWebUpdate::Agent() const { return "rFactor Vornaxis/" + OwnFileVersion(); }
 
-void TFrmWebUpdate::ShowLines(TStringList& Lines) {
+void TFrmWebUpdate::ShowLines(const std::unique_ptr<TStringList>& Lines) {
+  if (!Lines) return;
   IfLiving(LblInstall, [&Lines](auto& L) {
-    L.SetLines(&Lines);
+    L.SetLines(Lines.get());
     L.SetLineStyleExclusive(0, NoImage, Bold);
     L.Repaint();
   });
 }
 
-void TFrmWebUpdate::AddLine(TStringList& Lines, const String& Text, int ImageIndex, TFontStyles Style) {
-  Lines.Add(Text);
+void TFrmWebUpdate::AddLine(const std::unique_ptr<TStringList>& Lines, const String& Text, int ImageIndex,
+                            TFontStyles Style) {
+  if (!Lines) return;
+  Lines->Add(Text);
   IfLiving(LblInstall, [&](auto& L) {
-    L.SetLines(&Lines);
-    L.SetLineStyle(Lines.Count() - 1, ImageIndex, Style);
+    L.SetLines(Lines.get());
+    L.SetLineStyle(Lines->Count() - 1, ImageIndex, Style);
   });
 }
 
@@ -250,16 +253,17 @@ void TFrmWebUpdate::FormShow(TObject*) {
   FCheckLines->Add("Checking application versions...");
   FDownloadLines = std::make_unique<TStringList>();
   FDownloadLines->Add("Downloading file...");
-  ShowLines(*FCheckLines);
-  IfLiving(BtnDownload, [](auto& B) {
-    B.SetVisible(true);
-    B.SetEnabled(false);
-  });
-  IfLiving(BmpAnim, [](auto& A) { A.SetVisible(false); });
-  // A helper a handler freed leaves its step undone: without the client or
-  // the timer, nothing is checked.
-  if (THTTPClient* client = HTTP) client->Request().UserAgent = Agent();
-  if (Timer) Timer->SetEnabled(true);
+  // Each step calls out (paint, visibility, enabling), whose handler may
+  // free this window or a part of it. A helper a handler freed leaves its
+  // step undone: without the client or the timer, nothing is checked.
+  StepsWhileAlive(this, {[this] { ShowLines(FCheckLines); },
+                         [this] { IfLiving(BtnDownload, [](auto& B) { B.SetVisible(true); }); },
+                         [this] { IfLiving(BtnDownload, [](auto& B) { B.SetEnabled(false); }); },
+                         [this] { IfLiving(BmpAnim, [](auto& A) { A.SetVisible(false); }); },
+                         [this] {
+                           if (THTTPClient* client = HTTP) client->Request().UserAgent = Agent();
+                           if (Timer) Timer->SetEnabled(true);
+                         }});
 }
 
 void TFrmWebUpdate::FormClose(TObject*, TCloseAction& Action) {
@@ -284,6 +288,9 @@ void TFrmWebUpdate::TimerTimer(TObject*) {
 }
 
 void TFrmWebUpdate::CheckVersion() {
+  // A window closed since it was shown (a handler may close it as it shows,
+  // before its timer starts) has nothing to show a check in.
+  if (!FCheckLines) return;
   const String server = DMod->UpdateServer;
   if (server.empty()) {
     FCheckLines->Clear();
@@ -299,6 +306,8 @@ void TFrmWebUpdate::CheckVersion() {
   if (!client) return;
   client->SetReadTimeout(CheckTimeoutMs);
   client->SetMaxResponseSize(MaxReplySize);
+  // A handler of the request's work events that frees this window frees
+  // the client with it, which then ends the request silently.
   String body;
   try {
     body = client->Get(UpdateServerAddress(server, VersionCheckPath));
@@ -308,13 +317,19 @@ void TFrmWebUpdate::CheckVersion() {
   const TUpdateReply reply = ParseUpdateReply(body);
   FLatestVersion = reply.Version;
   FAnnouncedSize = reply.Size;
-  if (FLatestVersion.empty() || FAnnouncedSize < 1 || FLatestVersion == OwnFileVersion()) {
-    AddLine(*FCheckLines, "There are no updates available.", NoImage, Plain);
-  } else {
-    AddLine(*FCheckLines, "Newer components available.", DoneImage, Bold);
-    IfLiving(BtnDownload, [](auto& B) { B.SetEnabled(true); });
-  }
-  IfLiving(LblInstall, [](auto& L) { L.Repaint(); });
+  const bool offered = !FLatestVersion.empty() && FAnnouncedSize >= 1 && FLatestVersion != OwnFileVersion();
+  // Adding the line, enabling Download and the repaint call out: a handler
+  // may free this window or a part of it, or close the window.
+  StepsWhileAlive(this, {[this, offered] {
+                           if (offered)
+                             AddLine(FCheckLines, "Newer components available.", DoneImage, Bold);
+                           else
+                             AddLine(FCheckLines, "There are no updates available.", NoImage, Plain);
+                         },
+                         [this, offered] {
+                           if (offered) IfLiving(BtnDownload, [](auto& B) { B.SetEnabled(true); });
+                         },
+                         [this] { IfLiving(LblInstall, [](auto& L) { L.Repaint(); }); }});
 }
 
 void TFrmWebUpdate::HTTPWorkBegin(TObject*, TWorkMode, std::int64_t) {
@@ -322,16 +337,17 @@ void TFrmWebUpdate::HTTPWorkBegin(TObject*, TWorkMode, std::int64_t) {
 }
 
 void TFrmWebUpdate::HTTPWorkEnd(TObject*, TWorkMode) {
-  IfLiving(LblInstall, [](auto& L) {
-    L.SetLineStyle(0, DoneImage, Plain);
-    L.SetLineStyle(1, NoImage, Bold);
-    L.Repaint();
-  });
-  Sleep(static_cast<unsigned>(FCheckPause));
-  IfLiving(LblInstall, [](auto& L) {
-    L.SetLineStyle(1, DoneImage, Plain);
-    L.Repaint();
-  });
+  // A repaint's handler may free this window or its label.
+  StepsWhileAlive(this, {[this] {
+                           IfLiving(LblInstall, [](auto& L) {
+                             L.SetLineStyle(0, DoneImage, Plain);
+                             L.SetLineStyle(1, NoImage, Bold);
+                           });
+                         },
+                         [this] { IfLiving(LblInstall, [](auto& L) { L.Repaint(); }); },
+                         [this] { Sleep(static_cast<unsigned>(FCheckPause)); },
+                         [this] { IfLiving(LblInstall, [](auto& L) { L.SetLineStyle(1, DoneImage, Plain); }); },
+                         [this] { IfLiving(LblInstall, [](auto& L) { L.Repaint(); }); }});
 }
 
 // ---------------------------------------------------------------------------
@@ -347,14 +363,15 @@ void TFrmWebUpdate::BtnDownloadClick(TObject*) {
   const TLiveGuard alive(this);
   if (!DlgBrowse->Execute() || !alive || !DlgBrowse) return;
   const String folder = DlgBrowse->SelectedFolder();
-  // An item outside the file system has no folder to save in.
-  if (!HTTPDownload || folder.empty()) return;
+  // An item outside the file system has no folder to save in; a window a
+  // handler closed meanwhile (its lines released) starts nothing.
+  if (!HTTPDownload || folder.empty() || !FDownloadLines) return;
   // A new try after a failed one starts from the first line again.
   while (FDownloadLines->Count() > 1) FDownloadLines->Delete(FDownloadLines->Count() - 1);
   // Each step calls out (paint, layout, focus), whose handler may free
   // this window, a control or the grabber.
   const bool shown = StepsWhileAlive(
-      this, {[this] { ShowLines(*FDownloadLines); }, [this] { IfLiving(BmpAnim, [](auto& A) { A.SetVisible(true); }); },
+      this, {[this] { ShowLines(FDownloadLines); }, [this] { IfLiving(BmpAnim, [](auto& A) { A.SetVisible(true); }); },
              [this] { IfLiving(PBar, [](auto& P) { P.SetPartsComplete(0); }); },
              [this] { IfLiving(PBar, [](auto& P) { P.SetVisible(true); }); },
              [this] { IfLiving(BtnDownload, [](auto& B) { B.SetEnabled(false); }); }});
@@ -378,13 +395,13 @@ void TFrmWebUpdate::BtnDownloadClick(TObject*) {
 
 void TFrmWebUpdate::HTTPDownloadProgress(TObject*, std::int64_t Position, std::int64_t TotalSize, const String&,
                                          bool&) {
-  const TLiveGuard alive(this);
-  IfLiving(BmpAnim, [](auto& A) { A.SetActive(true); });
-  if (!alive) return;
-  IfLiving(PBar, [&](auto& P) {
-    P.SetTotalParts(static_cast<std::uint32_t>(TotalSize));
-    P.SetPartsComplete(static_cast<std::uint32_t>(Position));
-  });
+  // Each step calls out (the bar's OnChange among them), whose handler may
+  // free this window or a part of it.
+  const auto total = static_cast<std::uint32_t>(TotalSize);
+  const auto position = static_cast<std::uint32_t>(Position);
+  StepsWhileAlive(this, {[this] { IfLiving(BmpAnim, [](auto& A) { A.SetActive(true); }); },
+                         [this, total] { IfLiving(PBar, [total](auto& P) { P.SetTotalParts(total); }); },
+                         [this, position] { IfLiving(PBar, [position](auto& P) { P.SetPartsComplete(position); }); }});
 }
 
 bool TFrmWebUpdate::EndDownload() {
@@ -425,10 +442,9 @@ void TFrmWebUpdate::HTTPDownloadDoneStream(TObject*, TStream* Stream, std::int64
   }
   // The installer is saved: the alert tells so also when a handler freed
   // the window as the run finished.
-  if (FinishDownload()) {
-    AddLine(*FDownloadLines, "Download complete.", DoneImage, Bold);
-    IfLiving(LblInstall, [](auto& L) { L.Repaint(); });
-  }
+  if (FinishDownload())
+    StepsWhileAlive(this, {[this] { AddLine(FDownloadLines, "Download complete.", DoneImage, Bold); },
+                           [this] { IfLiving(LblInstall, [](auto& L) { L.Repaint(); }); }});
   DMod->ShowAlert("Download", "Your Web Update has finished downloading.", NoImage);
 }
 
@@ -466,7 +482,7 @@ void TFrmWebUpdate::DownloadFailed() {
   const bool shown =
       EndDownload() &&
       StepsWhileAlive(this, {[this] { IfLiving(LblInstall, [](auto& L) { L.SetLineStyle(0, FailedImage, Plain); }); },
-                             [this] { AddLine(*FDownloadLines, "Download failed.", NoImage, Bold); },
+                             [this] { AddLine(FDownloadLines, "Download failed.", NoImage, Bold); },
                              [this] { IfLiving(BtnDownload, [](auto& B) { B.SetEnabled(true); }); },
                              [this] { IfLiving(LblInstall, [](auto& L) { L.Repaint(); }); }});
   if (!shown) return;

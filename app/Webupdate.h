@@ -101,11 +101,14 @@ private:
 
   String OwnFileVersion() const;
   String Agent() const;
+  // The lists of lines are released as the window closes, which a handler
+  // may do from any call out: these read the list at use, and do nothing
+  // once it is gone.
   // Shows Lines, line 0 bold without picture and the others plain with the
   // label's default picture.
-  void ShowLines(TStringList& Lines);
+  void ShowLines(const std::unique_ptr<TStringList>& Lines);
   // Adds a line to Lines (which the label shows) with its picture and style.
-  void AddLine(TStringList& Lines, const String& Text, int ImageIndex, TFontStyles Style);
+  void AddLine(const std::unique_ptr<TStringList>& Lines, const String& Text, int ImageIndex, TFontStyles Style);
   void CheckVersion();
   // Leaves the downloading state: animation and progress bar hidden, the
   // buttons usable, the window closable; answers whether the window still

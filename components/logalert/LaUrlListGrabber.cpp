@@ -252,9 +252,13 @@ void TLaCustomUrlGrabberThread::SyncStatus(int Status) {
 }
 
 // The run is stopped before the completion's and the error's handlers run,
-// so that they may point the grabber elsewhere and start again.
+// so that they may point the grabber elsewhere and start again. A completion
+// the worker sent before Stop, Start or freeing the grabber ended the run, and
+// that reaches the grabber while that call waits, is dropped: the download
+// was cancelled, and nothing of it is saved or handed over.
 void TLaCustomUrlGrabberThread::SyncCompletion() {
   Sync([this](TLaCustomUrlGrabber& Grabber) {
+    if (Terminated()) return;
     SetGrabberStatus(TLaGrabberStatus::Stopped);
     Grabber.DoCompletion(*this, *FData);
   });

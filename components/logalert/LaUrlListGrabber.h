@@ -163,7 +163,8 @@ public:
   // Ends the run, which fires OnConnectionClosed (unless it had already
   // fired it) as its last event, before Stop returns. From outside the run's
   // events Stop waits until the worker has ended, its remaining events
-  // firing meanwhile. From one of the run's own event handlers it does not
+  // firing meanwhile, except a completion: the download was cancelled, and
+  // nothing of it is saved or handed over. From one of the run's own event handlers it does not
   // wait: the run fires nothing more of its own and its OnConnectionClosed
   // is fired by Stop; so a handler may stop the grabber, start it again (the
   // next download from a completion, a retry from OnError) or free it.

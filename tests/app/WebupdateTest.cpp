@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "LauncherFixture.h"
 #include "ShownWindows.h"
@@ -604,75 +605,149 @@ void OnFirstMessage(TControl* Control, unsigned Kind, const std::function<void()
   };
 }
 
+// Runs Handle once, on the progress bar's first change, as a hostile handler
+// of it may.
+void OnFirstChange(TEcProgressBar* Bar, const std::function<void()>& Handle) {
+  Bar->OnChange = [Handle, done = std::make_shared<bool>(false)](TObject*, int) {
+    if (std::exchange(*done, true)) return;
+    const std::function<void()> handleNow = Handle;
+    handleNow();
+  };
+}
+
 }  // namespace
 
-// A handler of any change that starting or cancelling a download makes to
-// the window (the animation or the progress bar shown or hidden, Download
-// disabled) may free the grabber, the window or any of its controls: what
-// is freed is never reached. A download whose grabber went before it could
-// start is reported failed; one that started without a control runs and is
-// cancelled as ever; a cancel leaves the window closable.
-TEST_F(WebUpdate, AHandlerFreeingAPartAsADownloadStartsOrIsCancelledIsSurvived) {
+// A handler of any change the window makes to itself as it shows, checks,
+// starts, follows, cancels or ends a download (the lines painted, the
+// animation, the progress bar or Download shown, hidden or enabled, the
+// bar's count), or of the folder browser as a folder is chosen, may free the
+// grabber, the window or any of its controls, or close the window: what is
+// freed is never reached, and a window closed meanwhile (its lines released)
+// starts no download after the browser and adds no line. A download whose
+// grabber went before it could start is reported failed; one that started
+// without a control runs and is cancelled or ends as ever; a cancel or an
+// end leaves the window closable.
+TEST_F(WebUpdate, AHandlerFreeingAPartOrClosingTheWindowAsItWorksIsSurvived) {
   StartWithStallingServer();
+  enum class TAt { Show, WorkEnd, Check, Browse, Start, Progress, Cancel, End };
   struct Trigger {
     const char* what;
-    const char* control;
-    unsigned message;
-    bool atCancel;
+    TAt at;
+    const char* control;  // whose change runs the handler; none: the browser's selection event
+    unsigned message;     // that change; none: the progress bar's OnChange
   } triggers[] = {
-      {"showing the animation", "BmpAnim", CM_VISIBLECHANGED, false},
-      {"showing the progress bar", "PBar", CM_VISIBLECHANGED, false},
-      {"disabling Download", "BtnDownload", CM_ENABLEDCHANGED, false},
-      {"hiding the animation on cancel", "BmpAnim", CM_VISIBLECHANGED, true},
-      {"hiding the progress bar on cancel", "PBar", CM_VISIBLECHANGED, true},
+      {"hiding the animation on show", TAt::Show, "BmpAnim", CM_VISIBLECHANGED},
+      {"painting the lines as the check's reply came", TAt::WorkEnd, "LblInstall", WM_PAINT},
+      {"enabling Download as the check offers it", TAt::Check, "BtnDownload", CM_ENABLEDCHANGED},
+      {"choosing a folder", TAt::Browse, nullptr, 0},
+      {"showing the animation", TAt::Start, "BmpAnim", CM_VISIBLECHANGED},
+      {"showing the progress bar", TAt::Start, "PBar", CM_VISIBLECHANGED},
+      {"disabling Download", TAt::Start, "BtnDownload", CM_ENABLEDCHANGED},
+      {"a new total on the progress bar", TAt::Progress, "PBar", 0},
+      {"hiding the animation on cancel", TAt::Cancel, "BmpAnim", CM_VISIBLECHANGED},
+      {"hiding the progress bar on cancel", TAt::Cancel, "PBar", CM_VISIBLECHANGED},
+      {"hiding the progress bar as the download ends", TAt::End, "PBar", CM_VISIBLECHANGED},
   };
-  // Null names the window itself.
-  const char* const freed[] = {"HTTPDownload", "BmpAnim", "PBar", "LblInstall", "BtnDownload", nullptr};
+  // Null names the window itself; Close closes it.
+  const char* const Close = "Close";
+  const char* const acts[] = {"HTTPDownload", "BmpAnim", "PBar", "LblInstall", "BtnDownload", nullptr, Close};
+  // An ended download is saved apart.
+  ForceDirectories(Dir.File("ended"));
   for (const Trigger& t : triggers) {
-    for (const char* name : freed) {
-      SCOPED_TRACE(std::string(t.what) + " frees " + (name ? name : "the window"));
+    for (const char* act : acts) {
+      SCOPED_TRACE(std::string(t.what) + (act == Close ? " closes the window" : " frees ") +
+                   (act == Close ? "" : act ? act : "the window"));
       auto* window = new TFrmWebUpdate(FrmMain);
       const TLiveGuard alive(window);
       window->SetCheckPause(0);
-      window->FormShow(window);
-      RunCheck(*window);
-      const TLiveGuard target(name ? window->FindComponent(name) : window);
-      const auto arm = [&] {
-        OnFirstMessage(dynamic_cast<TControl*>(window->FindComponent(t.control)), t.message, [window, name] {
-          if (name) delete window->FindComponent(name);
-          else delete window;
-        });
+      const TLiveGuard target(act == Close ? nullptr : act ? window->FindComponent(act) : window);
+      bool acted = false;
+      const std::function<void()> handle = [window, act, Close, &acted] {
+        acted = true;
+        if (act == Close) window->Close();
+        else if (act) delete window->FindComponent(act);
+        else delete window;
       };
-      if (!t.atCancel) arm();
+      const auto arm = [&](TAt At) {
+        if (t.at != At) return;
+        if (t.message) OnFirstMessage(dynamic_cast<TControl*>(window->FindComponent(t.control)), t.message, handle);
+        else if (t.control) OnFirstChange(window->PBar, handle);
+        else window->DlgBrowse->OnSelectionChanged = [handle](TObject*, HWND, const String&, const TItemIdList*) {
+          handle();
+        };
+      };
+      arm(TAt::Show);
+      // The lines are painted only on a window on show.
+      if (t.at == TAt::WorkEnd) window->Show();
+      else window->FormShow(window);
+      if (alive && t.at == TAt::WorkEnd)
+        window->HTTP->OnWorkEnd = [window, arm](TObject* Sender, TWorkMode Mode) {
+          arm(TAt::WorkEnd);
+          window->HTTPWorkEnd(Sender, Mode);
+        };
+      if (alive) arm(TAt::Check);
+      if (alive) ASSERT_TRUE(ProcessUntil([&] { return !alive || !window->Timer->Enabled(); }));
       bool failureShown = false;
-      AnswerNextModal([&](TCustomForm* Browser) {
+      const auto answerFailure = [&] {
         AnswerNextModal([&](TCustomForm* Dialog) {
           failureShown = FrmMain->DlgTaskGenOK->MainInstruction() == "Download Failed";
           SendMessage(Dialog->Handle(), TDM_CLICK_BUTTON, IDOK);
         });
-        ChooseFolder(Browser, Dir.File(""));
-      });
-      window->BtnDownloadClick(nullptr);
-      AnswerNextModal(nullptr);
-      const bool started = alive && !window->MayClose();
-      EXPECT_EQ(failureShown, !t.atCancel && name && String(name) == "HTTPDownload");
+      };
+      bool started = false;
+      if (t.at >= TAt::Browse) {
+        ASSERT_TRUE(alive);
+        AnswerNextModal([&](TCustomForm* Browser) {
+          answerFailure();
+          arm(TAt::Browse);
+          ChooseFolder(Browser, Dir.File(t.at == TAt::End ? "ended" : ""));
+        });
+        arm(TAt::Start);
+        window->BtnDownloadClick(nullptr);
+        AnswerNextModal(nullptr);
+        started = alive && !window->MayClose();
+      }
       if (started) {
         ASSERT_TRUE(ProcessUntil([&] { return window->HTTPDownload->BytesRead() >= 2000; }));
-        if (t.atCancel) arm();
-        window->BtnCancelClick(nullptr);
+        // A grabber freed from outside its events closes its run: the
+        // download failed.
+        answerFailure();
+        if (t.at == TAt::Progress) {
+          // The bar stands at 40 %; a report of another total starts it again.
+          bool go = true;
+          window->HTTPDownloadProgress(nullptr, 2000, 5000, "", go);
+          arm(TAt::Progress);
+          window->HTTPDownloadProgress(nullptr, 1000, 4000, "", go);
+        }
+        arm(TAt::Cancel);
+        arm(TAt::End);
+        if (t.at == TAt::End) {
+          Server->Release();
+          EXPECT_TRUE(ProcessUntil([&] { return !alive || window->MayClose(); }));
+        } else if (alive) {
+          window->BtnCancelClick(nullptr);
+        }
+        AnswerNextModal(nullptr);
       }
       if (alive) {
+        // A window closed as it showed checks nothing.
+        if (t.at == TAt::Show && act == Close) EXPECT_EQ(window->LatestVersion(), "");
         EXPECT_TRUE(window->MayClose());
         if (window->HTTPDownload) {
           EXPECT_EQ(window->HTTPDownload->Status(), TLaGrabberStatus::Stopped);
         }
         delete window;
       }
-      EXPECT_EQ(started, t.atCancel || (name && String(name) != "HTTPDownload"));
-      EXPECT_FALSE(target) << "the change never came";
+      const bool grabberFreed = act && act != Close && String(act) == "HTTPDownload";
+      EXPECT_EQ(failureShown, (t.at == TAt::Start || t.at == TAt::Progress) && grabberFreed);
+      const bool startFailed = t.at == TAt::Start && (!act || grabberFreed);
+      const bool browseStopped = t.at == TAt::Browse && (!act || act == Close || grabberFreed);
+      EXPECT_EQ(started, t.at >= TAt::Browse && !startFailed && !browseStopped);
+      EXPECT_TRUE(acted) << "the change never came";
+      if (act != Close) EXPECT_FALSE(target);
       // Only a started download holds the server: a release nobody waits
       // for would let the next download run through unstalled.
-      if (started) Server->Release();
+      if (started && t.at != TAt::End) Server->Release();
     }
   }
   EXPECT_FALSE(Dir.Exists("rFVornaxis-9.9.9.exe"));

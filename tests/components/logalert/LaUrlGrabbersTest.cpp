@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -781,6 +782,71 @@ TEST(LaUrlGrabbers, AGrabberFreedWhileItsStopWaitsHearsNothingMore) {
     EXPECT_TRUE(freed) << what;
     EXPECT_EQ(heardWhenFreed, std::vector<String>{}) << what;
     if (caller.joinable()) caller.join();
+  }
+}
+
+namespace {
+
+// A worker that has its (empty) body whole as soon as it runs and sends its
+// completion whatever becomes of the run meanwhile: the worker that found it
+// could go on just before Stop ended its run.
+class TCompletingWorker : public TLaCustomUrlGrabberThread {
+public:
+  explicit TCompletingWorker(TLaCustomUrlGrabber* Grabber) : TLaCustomUrlGrabberThread(Grabber) {}
+  static inline std::atomic<bool> Sending{false};
+
+protected:
+  void Download() override {
+    if (!BeginData(0)) return;
+    SetGrabberStatus(TLaGrabberStatus::Received);
+    Sending = true;
+    SyncCompletion();
+  }
+};
+
+class TCompletingGrabber : public TLaHttpUrlGrabber {
+public:
+  using TLaHttpUrlGrabber::TLaHttpUrlGrabber;
+  TLaUrlGrabberThreadClass WorkerThreadClass() const override { return &CreateUrlGrabberThread<TCompletingWorker>; }
+};
+
+}  // namespace
+
+// A completion the worker sent before Stop (or freeing the grabber) ended the
+// run reaches the grabber while that call waits for the run: the download
+// was cancelled, so it is dropped, neither handed over nor saved; the run
+// still closes.
+TEST(LaUrlGrabbers, ACompletionSentBeforeTheRunWasEndedFromOutsideIsDropped) {
+  TempDir dir;
+  enum class Call { Stop, Free };
+  const struct {
+    Call call;
+    TLaOutputMode mode;
+  } cases[] = {{Call::Stop, TLaOutputMode::omStream},
+               {Call::Stop, TLaOutputMode::omFile},
+               {Call::Free, TLaOutputMode::omStream},
+               {Call::Free, TLaOutputMode::omFile}};
+  for (const auto& c : cases) {
+    const String what = String(c.call == Call::Stop ? "Stop" : "free") +
+                        (c.mode == TLaOutputMode::omFile ? ", to a file" : ", to a stream");
+    testing_support::DeadlockGuard guard(what);
+    auto* grabber = new TCompletingGrabber(nullptr);
+    grabber->SetOutputMode(c.mode);
+    grabber->SetFileName(dir.File("out.dat"));
+    Recorder recorder;
+    recorder.Attach(*grabber);
+    TCompletingWorker::Sending = false;
+    grabber->Start();
+    // The worker sends its completion now; nothing serves it before the call.
+    while (!TCompletingWorker::Sending) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (c.call == Call::Stop) {
+      grabber->Stop();
+      EXPECT_EQ(grabber->Status(), TLaGrabberStatus::Stopped) << what;
+    }
+    delete grabber;
+    testing_support::ProcessFor(100);
+    EXPECT_EQ(recorder.events, std::vector<String>{"closed"}) << what;
+    EXPECT_FALSE(dir.Exists("out.dat")) << what;
   }
 }
 
