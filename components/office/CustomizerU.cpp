@@ -551,10 +551,11 @@ void TCustomizerForm::DeleteButtonClick() {
   UpdateButtons();
 }
 
-// The question waits for the user while the program runs on.
+// The question waits for the user while the program runs on. Only Yes
+// clears: the question closed by its close box answers Cancel.
 void TCustomizerForm::ClearButtonClick() {
   if (!FCustomizer) return;
-  if (MessageDlg("Are you sure that you want to clear ToolBar?", mtConfirmation, mbYesNo) == mrNo || !FCustomizer)
+  if (MessageDlg("Are you sure that you want to clear ToolBar?", mtConfirmation, mbYesNo) != mrYes || !FCustomizer)
     return;
   LstBxToolBarItems->Items()->Clear();
   SetModified();

@@ -213,7 +213,9 @@ void TOxToolBarPager::LeaveToPreviousControl() {
   if (!alive) return;
   TWinControl* parent = Parent();
   if (!parent) return;
-  TWinControl* previous = parent->FindNextControl(this, false, false, false);
+  // Among the parent's own children: its nested controls (this pager's own
+  // page among them) are not before the pager.
+  TWinControl* previous = parent->FindNextControl(this, false, false, true);
   if (previous && previous != this && previous->CanFocus()) previous->SetFocus();
 }
 

@@ -214,9 +214,8 @@ int ListedItemCount(const TLayoutSection& Layout) {
 }  // namespace
 
 // Items by their names without case, the first of each name: applying a
-// layout looks up every name it lists.
-// Items looked up by name while a layout is applied: the handlers each item
-// reaches may free others, which then are found no more.
+// layout looks up every name it lists, and the handlers each item reaches
+// may free others, which then are found no more.
 class TItemsByName {
 public:
   void Add(TControl* Item) {
@@ -239,6 +238,14 @@ TItemsByName ToolBarItems(const TOxCustomToolBar& ToolBar) {
   for (int i = 0; i < ToolBar.GetItemCount(); ++i) items.Add(ToolBar.GetItem(i));
   return items;
 }
+
+}  // namespace
+
+TControl* TOxToolBarCustomizer::FindItem(const String& Name) const {
+  return FOxToolBar ? ToolBarItems(*FOxToolBar).Find(Name) : nullptr;
+}
+
+namespace {
 
 // The toolbar lays out the items a layout adds, takes and changes once, when
 // the layout is applied, instead of after each of them. That layout may

@@ -244,6 +244,9 @@ public:
   // Restores the designed layout and erases the customized section; a file
   // that cannot be read raises as LoadLayout does.
   void ResetLayout();
+  // The first item of the attached toolbar named Name, without case; none
+  // for an empty name, no match or no toolbar.
+  TControl* FindItem(const String& Name) const;
 
   // The section names of the two layouts.
   String CustomizedSection() const { return Name(); }
@@ -304,7 +307,6 @@ private:
   // Puts every item a layout took off back on the toolbar, at its end.
   void PutBackRemoved();
   void ApplyIcons(int LargeIcon);
-  void ForgetItem(TControl* Item);
   void Detach();
 
   TWeakRef<TOxToolBar> FOxToolBar;

@@ -28,6 +28,16 @@ constexpr TCommonButtonInfo kCommonButtons[] = {
     {TDCBF_YES_BUTTON, "&Yes", IDYES}, {TDCBF_OK_BUTTON, "OK", IDOK},
 };
 
+// The common buttons a record asks for, among those there are. A record
+// asking for no button at all gets OK, as the system's dialog does: with
+// none, nothing would end the dialog.
+unsigned CommonButtonsOf(const TSDCTaskDialogConfig& Config) {
+  unsigned known = 0;
+  for (const TCommonButtonInfo& info : kCommonButtons) known |= info.Flag;
+  const unsigned asked = Config.CommonButtons & known;
+  return asked == 0 && Config.ButtonCount == 0 ? TDCBF_OK_BUTTON : asked;
+}
+
 String TextOf(const char* Text) { return Text ? String(Text) : String(); }
 
 bool HasText(const char* Text) { return Text && *Text; }
@@ -381,7 +391,7 @@ int TSDCCustomTaskDialog::BuildCommonButtons(int X) {
   FreeAll(FCommonButtons);
   for (const TCommonButtonInfo& info : kCommonButtons) {
     if (!current) break;
-    if ((FConfig.CommonButtons & info.Flag) == 0) continue;
+    if ((CommonButtonsOf(FConfig) & info.Flag) == 0) continue;
     TSDCButton* button = NewBuilt<TSDCButton>(FCommonButtons, true, info.Id);
     StepsWhileAlive({build, button}, {[&] { button->SetParent(FBottomPanel); }, [&] { button->SetCtlXP(true); },
                                       [&] { button->SetCaption(info.Caption); },

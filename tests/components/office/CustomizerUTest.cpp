@@ -108,25 +108,32 @@ TEST_F(CustomizerUTest, TheButtonsFollowTheOptionsAndTheSelection) {
   EXPECT_FALSE(dialog->BtnEdit->Enabled()) << "a separator cannot";
 }
 
-TEST_F(CustomizerUTest, ClearAsksFirstAndNoKeepsEverything) {
+// Only Yes clears: No, and the question closed by its title bar's close box
+// (which answers Cancel), keep every entry and leave the dialog unchanged.
+TEST_F(CustomizerUTest, ClearAsksFirstAndOnlyYesClears) {
   customizer->Options()->SetDeleteAll(true);
   Open();
   TMsgDlgType asked = mtCustom;
-  const auto answer = [&](TModalResult Result) {
-    return [&asked, Result](const String&, TMsgDlgType Type, TMsgDlgButtons, int) {
-      asked = Type;
-      return Result;
-    };
-  };
-  const TMessageDlgHandler previous = SetMessageDlgHandler(answer(mrNo));
-  dialog->ClearButtonClick();
-  EXPECT_EQ(asked, mtConfirmation);
-  EXPECT_EQ(Entries().size(), 3u);
-  EXPECT_FALSE(dialog->Modified());
-  SetMessageDlgHandler(answer(mrYes));
-  dialog->ClearButtonClick();
-  EXPECT_TRUE(Entries().empty());
-  EXPECT_TRUE(dialog->Modified());
+  TModalResult reply = mrNone;
+  const TMessageDlgHandler previous =
+      SetMessageDlgHandler([&asked, &reply](const String&, TMsgDlgType Type, TMsgDlgButtons, int) {
+        asked = Type;
+        return reply;
+      });
+  const struct {
+    const char* Answer;
+    TModalResult Result;
+    bool Clears;
+  } cases[] = {{"No", mrNo, false}, {"the close box", mrCancel, false}, {"Yes", mrYes, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Answer);
+    asked = mtCustom;
+    reply = c.Result;
+    dialog->ClearButtonClick();
+    EXPECT_EQ(asked, mtConfirmation);
+    EXPECT_EQ(Entries().empty(), c.Clears);
+    EXPECT_EQ(dialog->Modified(), c.Clears);
+  }
   SetMessageDlgHandler(previous);
 }
 

@@ -16,6 +16,7 @@
 #include "components/office/OxToolBar.h"
 #include "components/office/OxOfficeHint.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/controls/StdEdits.h"
 #include "support/XDriver.h"
 #include "tests/components/office/PagerFixture.h"
 
@@ -471,6 +472,40 @@ TEST_F(OxPagerKeyTipsOnScreen, AltShowsTheTabsKeyTipsOnTheScreen) {
     EXPECT_TRUE(User.WaitForGui([&] { return !Pager->KeyTipMode(); }));
   });
 }
+
+// Escape leaves key-tip mode for the control before the pager among the
+// form's own children (an edit, when there is one); with none before it,
+// the focus stays on the pager rather than going into the pager's own page.
+class OxPagerEscapeOnScreen : public OxPagerKeyTipsOnScreen, public testing::WithParamInterface<bool> {};
+
+TEST_P(OxPagerEscapeOnScreen, EscapeMovesTheFocusToTheControlBeforeThePager) {
+  TOxToolBar* bar = FixedWidthToolBar(Form.get(), Home, "Bar", 200);
+  for (const char* name : {"First", "Last"}) {
+    auto* button = new TOxGlowButton(Form.get());
+    button->SetName(name);
+    button->SetParent(bar);
+  }
+  TEdit* edit = nullptr;
+  if (GetParam()) {
+    edit = new TEdit(Form.get());
+    edit->SetParent(Form.get());
+    edit->SetTabOrder(0);
+  }
+  Pager->SetTabStop(true);
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(AltOnThePager(User));
+    User.Key("Escape");
+    ASSERT_TRUE(User.WaitForGui([&] { return !Pager->KeyTipMode(); }));
+    TWinControl* focused = nullptr;
+    User.Gui([&] { focused = FocusedControl(); });
+    EXPECT_EQ(focused, edit ? static_cast<TWinControl*>(edit) : static_cast<TWinControl*>(Pager))
+        << "the focus went to " << (focused ? focused->Name() : String("nothing"));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Before, OxPagerEscapeOnScreen, testing::Bool(), [](const testing::TestParamInfo<bool>& Info) {
+  return std::string(Info.param ? "AnEdit" : "Nothing");
+});
 
 // The window manager moves the form while the tabs' key tips show, asked
 // from outside the program (a task bar, a key of the manager's): the tips go

@@ -454,6 +454,24 @@ TEST_F(OxToolBarCustomizerTest, ALayoutFindsTheToolBarItemsByNameWithoutCase) {
   EXPECT_EQ(toolBar->GetItem(1)->Owner(), toolBar) << "a component that is no toolbar item is not taken";
 }
 
+// An item of another owner may carry a name the toolbar already has: the
+// first one on the toolbar is the one found.
+TEST_F(OxToolBarCustomizerTest, FindItemAnswersTheFirstToolBarItemOfANameWithoutCase) {
+  TForm elsewhere(nullptr);
+  auto* twin = new TOxToolBarButton(&elsewhere);
+  twin->SetName("Open");
+  static_cast<TControl*>(twin)->SetParent(toolBar);
+  auto* unnamed = new TOxToolBarSeparator(form.get());
+  static_cast<TControl*>(unnamed)->SetParent(toolBar);
+  const struct {
+    const char* Name;
+    TControl* Found;
+  } cases[] = {{"Save", save}, {"sAVE", save}, {"OPEN", open}, {"Sep1", separator}, {"", nullptr}, {"Missing", nullptr}};
+  for (const auto& c : cases) EXPECT_EQ(customizer->FindItem(c.Name), c.Found) << "\"" << c.Name << "\"";
+  customizer->SetOxToolBar(nullptr);
+  EXPECT_EQ(customizer->FindItem("Save"), nullptr) << "without a toolbar";
+}
+
 TEST_F(OxToolBarCustomizerTest, AttachingMovesTheCustomizerBetweenToolBarsAndFreeingEitherSideIsSafe) {
   EXPECT_EQ(toolBar->Customizer(), customizer);
   auto* other = new TOxToolBar(form.get());

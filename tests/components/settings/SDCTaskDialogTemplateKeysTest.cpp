@@ -79,7 +79,8 @@ TEST(SDCCustomTaskDialogKeysOnScreen, EveryControlAKeyTogglesTellsTheDialogAsACl
 
 // The dialog opens with the focus on its default button, the one the
 // record names or else the first, and Return presses it: never the expand
-// button or the verification box, and Yes before No.
+// button or the verification box, and Yes before No. A record that asks for
+// no button gets OK.
 TEST(SDCCustomTaskDialogKeysOnScreen, TheDialogOpensOnItsDefaultButtonAndReturnPressesIt) {
   const struct {
     const char* Title;
@@ -94,6 +95,8 @@ TEST(SDCCustomTaskDialogKeysOnScreen, TheDialogOpensOnItsDefaultButtonAndReturnP
       {"No named the default", TDCBF_YES_BUTTON | TDCBF_NO_BUTTON, IDNO, nullptr, nullptr, IDNO},
       {"OK and Cancel with a verification box", TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON, 0, "Details", "Do not ask",
        IDOK},
+      {"No button asked for", 0, 0, nullptr, nullptr, IDOK},
+      {"Only buttons there are not", 0x40, 0, nullptr, nullptr, IDOK},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Title);
@@ -132,6 +135,8 @@ TEST(SDCCustomTaskDialogKeysOnScreen, EscapeCancelsOnlyWhereTheDialogMayBeCancel
       {"With Cancel", 0, TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON, IDCANCEL},
       {"May be cancelled", TDF_ALLOW_DIALOG_CANCELLATION, TDCBF_OK_BUTTON, IDCANCEL},
       {"May not be cancelled", 0, TDCBF_OK_BUTTON, IDOK},
+      {"No button, may be cancelled", TDF_ALLOW_DIALOG_CANCELLATION, 0, IDCANCEL},
+      {"No button, may not be cancelled", 0, 0, IDOK},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Title);

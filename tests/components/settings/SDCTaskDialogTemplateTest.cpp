@@ -1274,6 +1274,8 @@ TEST(SDCCustomTaskDialogOnScreen, TheWindowManagersCloseAndMinimiseDoOnlyWhatThe
       {"With a Cancel button", 0, TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON, false, false},
       {"Cancelled", TDF_ALLOW_DIALOG_CANCELLATION, TDCBF_OK_BUTTON, true, false},
       {"Minimised", TDF_CAN_BE_MINIMIZED, TDCBF_OK_BUTTON, false, true},
+      {"No button asked for", 0, 0, false, false},
+      {"No button asked for, cancelled", TDF_ALLOW_DIALOG_CANCELLATION, 0, true, false},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Title);
