@@ -363,27 +363,32 @@ std::optional<bool> PointerButtonDown() {
 
 namespace {
 
-// Tells of each window the X server maps, from the toolkit's event stream.
-class TMapWatch : public QAbstractNativeEventFilter {
+// Tells of each window the X server maps or exposes, from the toolkit's
+// event stream: a window mapped while its frame is not is exposed, not
+// mapped, when the frame is.
+class TShownWatch : public QAbstractNativeEventFilter {
 public:
-  explicit TMapWatch(std::function<void(unsigned long)> Mapped) : FMapped(std::move(Mapped)) {}
+  explicit TShownWatch(std::function<void(unsigned long)> Shown) : FShown(std::move(Shown)) {}
   bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override {
     if (Type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(Message);
-    if ((event->response_type & ~0x80) == XCB_MAP_NOTIFY)
-      FMapped(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window);
+    switch (event->response_type & ~0x80) {
+      case XCB_MAP_NOTIFY: FShown(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window); break;
+      case XCB_EXPOSE: FShown(reinterpret_cast<const xcb_expose_event_t*>(event)->window); break;
+      default: break;
+    }
     return false;
   }
 
 private:
-  std::function<void(unsigned long)> FMapped;
+  std::function<void(unsigned long)> FShown;
 };
 
 }  // namespace
 
-void WatchWindowMaps(std::function<void(unsigned long)> Mapped) {
+void WatchWindowsShown(std::function<void(unsigned long)> Shown) {
   static bool watching = false;
   if (watching || !ToolkitConnection()) return;
   watching = true;
-  QCoreApplication::instance()->installNativeEventFilter(new TMapWatch(std::move(Mapped)));
+  QCoreApplication::instance()->installNativeEventFilter(new TShownWatch(std::move(Shown)));
 }

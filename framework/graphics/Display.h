@@ -39,10 +39,13 @@ std::optional<TPoint> MappedWindowOrigin(unsigned long Window);
 // without an X server.
 std::optional<bool> PointerButtonDown();
 
-// Has Mapped called with the native id of each window of the program's that
-// the X server maps, as the toolkit takes the word in (before it handles
-// it). Installed once for the process; nothing without an X server.
-void WatchWindowMaps(std::function<void(unsigned long)> Mapped);
+// Has Shown called with the native id of each window of the program's that
+// the X server comes to show: one it maps, and one mapped inside a window
+// manager's frame that it exposes once the frame is mapped (a manager maps
+// the window and its frame one after the other, with time between), as the
+// toolkit takes the word in (before it handles it). Installed once for the
+// process; nothing without an X server.
+void WatchWindowsShown(std::function<void(unsigned long)> Shown);
 
 // Marks a top-level window (its native id) to be mapped in the normal state
 // the next time it is shown: a window minimised and then taken off the

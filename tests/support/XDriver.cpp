@@ -142,9 +142,19 @@ bool TXDriver::ShowActive(TCustomForm* Form) {
     return false;
   });
   if (!shown) return false;
-  if (managed) RequestActivation(window);
-  else Gui([&] { Form->BringToFront(); });
-  return WaitFor([&] { return (!managed || ActiveWindow() == window) && HasKeyboardFocus(window); }) &&
+  if (!managed) Gui([&] { Form->BringToFront(); });
+  // A busy window manager may lose a request (one that comes while it is
+  // still taking the window in): it is made again each second the window
+  // is not active yet, within the one wait.
+  auto nextRequest = std::chrono::steady_clock::now();
+  return WaitFor([&] {
+           if ((!managed || ActiveWindow() == window) && HasKeyboardFocus(window)) return true;
+           if (managed && std::chrono::steady_clock::now() >= nextRequest) {
+             RequestActivation(window);
+             nextRequest = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+           }
+           return false;
+         }) &&
          WaitFor([&] { return ProgramCaughtUp(Form, window); });
 }
 

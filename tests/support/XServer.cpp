@@ -296,7 +296,36 @@ unsigned long TXServer::MakeWindow(unsigned long Parent, const TRect& Bounds) {
 
 void TXServer::MapWindow(unsigned long Window) {
   if (!FDisplay) return;
-  XMapWindow(X(FDisplay), Window);
+  Display* x = X(FDisplay);
+  // Mapped past the window manager, which would otherwise be asked to map
+  // a window of its own screen and, for its own frame, ignore the asking.
+  XWindowAttributes attributes;
+  const bool redirected = XGetWindowAttributes(x, Window, &attributes) && !attributes.override_redirect;
+  XSetWindowAttributes past{};
+  past.override_redirect = True;
+  if (redirected) XChangeWindowAttributes(x, Window, CWOverrideRedirect, &past);
+  XMapWindow(x, Window);
+  past.override_redirect = False;
+  if (redirected) XChangeWindowAttributes(x, Window, CWOverrideRedirect, &past);
+  XSync(x, False);
+}
+
+unsigned long TXServer::FrameOf(unsigned long Window) const {
+  if (!FDisplay) return 0;
+  Display* x = X(FDisplay);
+  for (::Window at = Window;;) {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(x, at, &root, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root) return at;
+    at = parent;
+  }
+}
+
+void TXServer::UnmapWindow(unsigned long Window) {
+  if (!FDisplay) return;
+  XUnmapWindow(X(FDisplay), Window);
   XSync(X(FDisplay), False);
 }
 

@@ -105,11 +105,17 @@ public:
   void RequestMaximise(unsigned long Window);
   // A window of the test's own, unmapped, inside Parent (0: the screen's
   // root, and then left alone by the window manager, as a window manager's
-  // own frames are), at Bounds in Parent's pixels; mapping it, and
-  // destroying it with the windows inside it.
+  // own frames are), at Bounds in Parent's pixels; mapping it (or any
+  // window, a manager's frame too, past the manager), and destroying it
+  // with the windows inside it.
   unsigned long MakeWindow(unsigned long Parent, const TRect& Bounds);
   void MapWindow(unsigned long Window);
   void DestroyWindow(unsigned long Window);
+  // The window standing on the screen's root that holds Window (a window
+  // manager's frame, else the window itself), and taking a window off the
+  // screen without destroying it, as a window manager hides its frame.
+  unsigned long FrameOf(unsigned long Window) const;
+  void UnmapWindow(unsigned long Window);
   // A panel of the desktop along the screen's bottom edge, Height pixels
   // tall, shown: the window manager keeps the windows out of its strip and
   // the work area it announces ends above it, until the panel is destroyed.

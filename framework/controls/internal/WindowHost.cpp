@@ -918,7 +918,8 @@ bool TWindowHost::Translate(QEvent* Event) {
 // be then tells the window nothing. So a report that moves a shown window
 // off the place the program put it is checked with the X server before the
 // form takes the place, at once or, while the server shows the window
-// nowhere (not mapped yet, minimised), once it shows it; meanwhile the form
+// nowhere (not mapped yet, minimised, mapped in a frame not mapped yet),
+// once it shows it (maps it, or exposes it in its frame); meanwhile the form
 // keeps its place. The newest word is the one checked: a report, or the
 // program's own move, replaces a word still in doubt (the toolkit repeating
 // the doubted place is no new word).
@@ -928,10 +929,10 @@ void TWindowHost::TakeReportedBounds(bool Reported) {
   if (Reported || place != FDoubtedPlace) FDoubtedPlace.reset();
   if (Reported && widget->isVisible() && place != TPoint{FControl->Left(), FControl->Top()}) {
     FDoubtedPlace = place;
-    WatchWindowMaps([](unsigned long Window) {
-      QWidget* mapped = QWidget::find(Window);
-      const TWindowHost* host = FromWidget(mapped);
-      if (host && host->FDoubtedPlace) QCoreApplication::postEvent(mapped, new QEvent(PlaceCheckEvent()));
+    WatchWindowsShown([](unsigned long Window) {
+      QWidget* shown = QWidget::find(Window);
+      const TWindowHost* host = FromWidget(shown);
+      if (host && host->FDoubtedPlace) QCoreApplication::postEvent(shown, new QEvent(PlaceCheckEvent()));
     });
   }
   if (FDoubtedPlace) ConfirmPlace();

@@ -39,7 +39,10 @@ TMenuBar* MenuBarOf(TCustomForm* Form) {
 // screen's corner (as openbox, just started, tells the first window it
 // frames): while it is on the screen, or while it is minimised and so not
 // mapped, the word coming before the window manager maps it again (and
-// again after the program moved it while it was away). The form's bounds
+// again after the program moved it while it was away), or while the window
+// manager keeps its frame hidden with the window mapped inside, the word
+// coming before it shows the frame again (as it does when it maps the
+// window first and its frame some time after). The form's bounds
 // and its client area's screen points stay where the server shows the
 // window (while it is away, where the program put it: a place that cannot
 // be checked is not taken), and its menu drops under the menu bar.
@@ -55,9 +58,11 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
     const char* When;
     bool Minimised;
     std::optional<TPoint> MovedTo;  // where the program moves the form between two words
+    bool FrameHidden = false;
   } whens[] = {{"on the screen", false, std::nullopt},
                {"minimised", true, std::nullopt},
-               {"minimised, moved by the program between two words", true, TPoint{260, 130}}};
+               {"minimised, moved by the program between two words", true, TPoint{260, 130}},
+               {"with its frame hidden", false, std::nullopt, true}};
   for (const auto& kind : kinds)
     for (const auto& when : whens) {
       // The script's failures name the row: a trace is its thread's own.
@@ -109,14 +114,19 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
         };
         ASSERT_TRUE(User.WaitFor(agree)) << row << "the screen shows " << Described(shown) << ", the form says "
                                          << Described(known);
+        const bool away = when.Minimised || when.FrameHidden;
+        const unsigned long frame = User.FrameOf(window);
         if (when.Minimised) {
           User.RequestMinimise(window);
           ASSERT_TRUE(User.WaitForGui([&] { return form->WindowState() == TWindowState::wsMinimized; }));
+        }
+        if (when.FrameHidden) User.UnmapWindow(frame);
+        if (away) {
           ASSERT_TRUE(User.WaitFor([&] { return !User.WindowAt(User.WindowToScreen(window, {10, 10})) ||
                                                 User.WindowAt(User.WindowToScreen(window, {10, 10}))->Id != window; }));
         }
         User.TellPlace(window, onServer(Bounds(0, 0, known.Width(), known.Height())));
-        if (when.Minimised) {
+        if (away) {
           // A word reaches the program before the pointer moved over
           // another of its windows after it: once the program heard of the
           // pointer, it has had the word, and with nothing to check it
@@ -146,9 +156,12 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
             User.TellPlace(window, onServer(Bounds(0, 0, known.Width(), known.Height())));
             keptAfterTheWord();
           }
+        }
+        if (when.Minimised) {
           User.RequestActivation(window);
           ASSERT_TRUE(User.WaitForGui([&] { return form->WindowState() == TWindowState::wsNormal; }));
         }
+        if (when.FrameHidden) User.MapWindow(frame);
         // The pointer moved over the window after the word reaches the
         // program after it: once the program heard of the pointer, it has
         // had the word.
