@@ -657,6 +657,9 @@ private:
   TWeakRef<TCustomImageList> FImages;
   TWeakRef<TCustomImageList> FDisabledImages;
   TWeakRef<TMainMenu> FMenu;
+  // Counts the menus asked for: one asked for by a handler while another is
+  // being taken stands.
+  int FMenuRequests = 0;
   TWeakRef<TPopupMenu> FOptionMenu;
   TSolePart<TGDIPPicture> FOptionPicture, FOptionDisabledPicture;
   bool FParentOptionPicture = true;

@@ -202,29 +202,32 @@ void RemoveMenuKeyHook() {
 // The menu and its buttons
 
 void TOxCustomToolBar::SetMenu(TMainMenu* Value) {
+  const int asked = ++FMenuRequests;
   if (FMenu == Value) return;
-  // Making the window anew, and freeing the old menu's buttons, which lays
-  // the toolbar out, reach handlers that may free it or the new menu; a
-  // menu freed so leaves the toolbar without one.
+  // Making the window anew, freeing the old menu's buttons, which lays the
+  // toolbar out, and the expanded copy taking the menu reach handlers that
+  // may free the toolbar or the new menu (a menu freed so leaves the
+  // toolbar without one), or ask for another menu, which stands.
   const TLiveGuard alive(this), menuAlive(Value);
+  const auto overtaken = [&] { return !alive || FMenuRequests != asked; };
   if (ControlStyle().Contains(TControlStyleFlag::csAcceptsControls)) {
     SetControlStyle({TControlStyleFlag::csCaptureMouse, TControlStyleFlag::csClickEvents,
                      TControlStyleFlag::csSetCaption, TControlStyleFlag::csDoubleClicks,
                      TControlStyleFlag::csMenuEvents});
     if (HandleAllocated()) RecreateWnd();
-    if (!alive) return;
+    if (overtaken()) return;
   }
   if (FMenu) LetGoOfMenu();
-  if (!alive) return;
+  if (overtaken()) return;
   if (!menuAlive) Value = nullptr;
   FMenu = Value;
   // While compacted the expanded copy shows the menu buttons: it drops them
   // with this toolbar's menu and takes the new one.
   if (FExpandedCopy) FExpandedCopy->SetMenu(Value);
-  if (!alive || !FMenu) return;
-  Value->FreeNotification(this);
+  if (overtaken() || !FMenu) return;
+  FMenu->FreeNotification(this);
   if (Parent()) HandleNeeded();
-  if (!alive || !FMenu) return;
+  if (overtaken() || !FMenu) return;
   if (IsDesigning()) ListenToMenu();
   if (!IsLoading() || FMenu->Images()) {
     if (FImages) FImages->RemoveFreeNotification(this);

@@ -156,6 +156,36 @@ TEST_F(OxToolBarMenuBarTest, AMenuGetsOneCaptionedMenuButtonPerTopLevelItem) {
   EXPECT_EQ(toolBar->GetItemCount(), 0);
 }
 
+// A handler reached as a toolbar takes its first menu (its window made anew
+// on a shown form, or made for the first time on one not shown yet) that
+// asks for another menu has its way: the toolbar ends showing that menu's
+// buttons, once each.
+TEST(OxToolBarMenuRequests, AMenuAskedForWhileAnotherIsTakenStands) {
+  for (const bool shown : {true, false})
+    for (const unsigned msg : {unsigned{WM_NCCALCSIZE}, unsigned{WM_CREATE}}) {
+      SCOPED_TRACE(std::string(shown ? "a shown form" : "a form not shown yet") + ", message " + std::to_string(msg));
+      TMainMenu first(nullptr), second(nullptr);
+      for (const char* caption : {"&File", "&Help"}) AddItem(first.Items(), caption);
+      for (const char* caption : {"&Edit", "&View", "&Window"}) AddItem(second.Items(), caption);
+      TForm form(nullptr);
+      auto* bar = new TOxToolBar(&form);
+      static_cast<TControl*>(bar)->SetParent(&form);
+      if (shown) form.Show();
+      bool asked = false;
+      bar->WindowProc = [bar, &second, &asked, msg, previous = bar->WindowProc](TMessage& Message) {
+        previous(Message);
+        if (Message.Msg != msg || asked) return;
+        asked = true;
+        bar->SetMenu(&second);
+      };
+      bar->SetMenu(&first);
+      ASSERT_TRUE(asked) << "the window was made";
+      EXPECT_EQ(bar->Menu(), &second);
+      EXPECT_EQ(bar->GetItemCount(), 3) << "each of its buttons once";
+      bar->SetMenu(nullptr);
+    }
+}
+
 TEST_F(OxToolBarMenuBarTest, ArrowKeysMoveTheDroppedMenuFromButtonToButton) {
   TMenuScript script({
       Record([](TMenuWindow* w) {
