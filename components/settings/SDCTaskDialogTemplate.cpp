@@ -321,7 +321,9 @@ bool TSDCCustomTaskDialog::BuildDialog() {
   FScrollOffset = 0;
   int widest = 0, clientWidth = 0, x = 0, buttonsLeft = 0;
   return StepsWhileAlive(
-      build, {[this] { NotifyConstructed(); }, [this] { ApplyWindowSettings(); },
+      build, {// The window is made first: its making may move the dialog on to
+              // another page, which this build then leaves to its own.
+              [this] { HandleNeeded(); }, [this] { NotifyConstructed(); }, [this] { ApplyWindowSettings(); },
               // No wider than the work area holds, whatever the design width or the
               // last page left.
               [&] {

@@ -328,6 +328,22 @@ int CallOutsOf(const TInterruptedWork& Work) {
   return callOuts.Count;
 }
 
+// The notices a page's callback hears, in order.
+struct TNoticeLog {
+  std::vector<unsigned> Heard;
+
+  static int Callback(HWND, unsigned Notification, WPARAM, LPARAM, std::intptr_t RefData) {
+    reinterpret_cast<TNoticeLog*>(RefData)->Heard.push_back(Notification);
+    return 0;
+  }
+  // Whether a build's notice came after the page was told it was navigated
+  // to: one from a build the navigation overtook.
+  bool HeardAStrayBuild() const {
+    const auto navigated = std::find(Heard.begin(), Heard.end(), unsigned{TDN_NAVIGATED});
+    return std::find(navigated, Heard.end(), unsigned{TDN_DIALOG_CONSTRUCTED}) != Heard.end();
+  }
+};
+
 }  // namespace
 
 // A build, and a navigation, with a handler at any one of their call outs
@@ -343,7 +359,7 @@ TEST(SDCCustomTaskDialog, AnInterruptionAnywhereInTheBuildStopsItsLoopsAndSteps)
     const int callOuts = CallOutsOf(work);
     ASSERT_GT(callOuts, 100) << work.What;
     // The call outs after which another page shows; the first one's page.
-    std::vector<int> wrong;
+    std::vector<int> wrong, stray;
     std::string firstWrong;
     for (int at = 1; at <= callOuts; ++at)
       for (const auto& [interruption, how] : {std::pair{TInterruption::Navigation, ", navigated"},
@@ -353,7 +369,10 @@ TEST(SDCCustomTaskDialog, AnInterruptionAnywhereInTheBuildStopsItsLoopsAndSteps)
         TCallOuts hooks;
         TSDCCustomTaskDialog* dialog = ReadyFor(work, hooks);
         const TLiveGuard alive(dialog);
-        const TSDCTaskDialogConfig next = NewPage();
+        TNoticeLog heard;
+        TSDCTaskDialogConfig next = NewPage();
+        next.Callback = TNoticeLog::Callback;
+        next.CallbackData = reinterpret_cast<std::intptr_t>(&heard);
         const TSDCTaskDialogConfig bare = TitledConfig("Bare", 0, TDCBF_OK_BUTTON);
         hooks.At = at;
         hooks.Act = [&] {
@@ -375,6 +394,7 @@ TEST(SDCCustomTaskDialog, AnInterruptionAnywhereInTheBuildStopsItsLoopsAndSteps)
           delete dialog;
           continue;
         }
+        if (heard.HeardAStrayBuild()) stray.push_back(at);
         hooks.At = 0;
         dialog->Show();
         GuiTest::ProcessEvents();
@@ -387,6 +407,7 @@ TEST(SDCCustomTaskDialog, AnInterruptionAnywhereInTheBuildStopsItsLoopsAndSteps)
     EXPECT_EQ(wrong, std::vector<int>{}) << work.What << " of " << callOuts << " call outs; the first shows\n"
                                          << firstWrong << "instead of\n"
                                          << expected;
+    EXPECT_EQ(stray, std::vector<int>{}) << work.What << ": the page navigated to heard an overtaken build's notice";
   }
 }
 
