@@ -262,7 +262,9 @@ void TFrmWebUpdate::FormShow(TObject*) {
                          [this] { IfLiving(BmpAnim, [](auto& A) { A.SetVisible(false); }); },
                          [this] {
                            if (THTTPClient* client = HTTP) client->Request().UserAgent = Agent();
-                           if (Timer) Timer->SetEnabled(true);
+                           // A window a handler closed as it showed (its
+                           // lines released) has no check to run.
+                           if (Timer && FCheckLines) Timer->SetEnabled(true);
                          }});
 }
 
@@ -376,6 +378,12 @@ void TFrmWebUpdate::BtnDownloadClick(TObject*) {
              [this] { IfLiving(PBar, [](auto& P) { P.SetVisible(true); }); },
              [this] { IfLiving(BtnDownload, [](auto& B) { B.SetEnabled(false); }); }});
   if (!shown) return;
+  // A handler of those steps may have closed the window (its lines
+  // released): the try ends there, and a hidden window downloads nothing.
+  if (!FDownloadLines) {
+    EndDownload();
+    return;
+  }
   FDownloadError.clear();
   TLaHttpUrlGrabber* grabber = HTTPDownload;
   // A grabber freed by one of those handlers brings nothing: the try ends
@@ -395,6 +403,9 @@ void TFrmWebUpdate::BtnDownloadClick(TObject*) {
 
 void TFrmWebUpdate::HTTPDownloadProgress(TObject*, std::int64_t Position, std::int64_t TotalSize, const String&,
                                          bool&) {
+  // A report the grabber queued before Cancel ended the download (handed
+  // over while Cancel calls out or waits for the run to end) shows nothing.
+  if (!FDownloading) return;
   // Each step calls out (the bar's OnChange among them), whose handler may
   // free this window or a part of it.
   const auto total = static_cast<std::uint32_t>(TotalSize);

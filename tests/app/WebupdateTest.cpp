@@ -623,7 +623,8 @@ void OnFirstChange(TEcProgressBar* Bar, const std::function<void()>& Handle) {
 // bar's count), or of the folder browser as a folder is chosen, may free the
 // grabber, the window or any of its controls, or close the window: what is
 // freed is never reached, and a window closed meanwhile (its lines released)
-// starts no download after the browser and adds no line. A download whose
+// runs no check once closed as it shows, starts no download once closed in
+// the browser or as the try shows itself, and adds no line. A download whose
 // grabber went before it could start is reported failed; one that started
 // without a control runs and is cancelled or ends as ever; a cancel or an
 // end leaves the window closable.
@@ -680,6 +681,8 @@ TEST_F(WebUpdate, AHandlerFreeingAPartOrClosingTheWindowAsItWorksIsSurvived) {
       // The lines are painted only on a window on show.
       if (t.at == TAt::WorkEnd) window->Show();
       else window->FormShow(window);
+      // A window closed as it showed runs no check.
+      if (alive && window->Timer && t.at == TAt::Show && act == Close) EXPECT_FALSE(window->Timer->Enabled());
       if (alive && t.at == TAt::WorkEnd)
         window->HTTP->OnWorkEnd = [window, arm](TObject* Sender, TWorkMode Mode) {
           arm(TAt::WorkEnd);
@@ -733,6 +736,8 @@ TEST_F(WebUpdate, AHandlerFreeingAPartOrClosingTheWindowAsItWorksIsSurvived) {
         // A window closed as it showed checks nothing.
         if (t.at == TAt::Show && act == Close) EXPECT_EQ(window->LatestVersion(), "");
         EXPECT_TRUE(window->MayClose());
+        // A try that started nothing leaves no progress shown.
+        if (!started && window->PBar) EXPECT_FALSE(window->PBar->Visible());
         if (window->HTTPDownload) {
           EXPECT_EQ(window->HTTPDownload->Status(), TLaGrabberStatus::Stopped);
         }
@@ -742,7 +747,10 @@ TEST_F(WebUpdate, AHandlerFreeingAPartOrClosingTheWindowAsItWorksIsSurvived) {
       EXPECT_EQ(failureShown, (t.at == TAt::Start || t.at == TAt::Progress) && grabberFreed);
       const bool startFailed = t.at == TAt::Start && (!act || grabberFreed);
       const bool browseStopped = t.at == TAt::Browse && (!act || act == Close || grabberFreed);
-      EXPECT_EQ(started, t.at >= TAt::Browse && !startFailed && !browseStopped);
+      // A window closed after the browser, as the try shows itself, starts
+      // nothing either.
+      const bool closedAtStart = t.at == TAt::Start && act == Close;
+      EXPECT_EQ(started, t.at >= TAt::Browse && !startFailed && !browseStopped && !closedAtStart);
       EXPECT_TRUE(acted) << "the change never came";
       if (act != Close) EXPECT_FALSE(target);
       // Only a started download holds the server: a release nobody waits
@@ -755,13 +763,25 @@ TEST_F(WebUpdate, AHandlerFreeingAPartOrClosingTheWindowAsItWorksIsSurvived) {
 
 // A download whose last bytes come while Cancel ends it (here a handler of
 // hiding the progress bar runs the loop until the run is over) was
-// cancelled: nothing is saved and nothing announces a finished download.
+// cancelled: nothing is saved, nothing announces a finished download, and
+// their progress reports neither restart the hidden animation nor move the
+// bar.
 TEST_F(WebUpdate, ADownloadCompletingAsItIsCancelledSavesNothing) {
   StartWithStallingServer();
   InWindow([&](TFrmWebUpdate& window) {
     StartStalledDownload(window);
     TLaHttpUrlGrabber* grabber = window.HTTPDownload;
+    // The progress reports of the last bytes come too: they show nothing.
+    bool cancelling = false;
+    int lateReports = 0;
+    grabber->OnProgress = [&, shown = grabber->OnProgress](TObject* Sender, std::int64_t Position,
+                                                          std::int64_t TotalSize, const String& Url, bool& Go) {
+      if (cancelling) ++lateReports;
+      shown(Sender, Position, TotalSize, Url, Go);
+    };
+    const std::uint32_t stalledAt = window.PBar->PartsComplete();
     OnFirstMessage(window.PBar, CM_VISIBLECHANGED, [&] {
+      cancelling = true;
       Server->Release();
       EXPECT_TRUE(ProcessUntil([&] { return grabber->Status() == TLaGrabberStatus::Stopped; }));
     });
@@ -772,6 +792,9 @@ TEST_F(WebUpdate, ADownloadCompletingAsItIsCancelledSavesNothing) {
     EXPECT_FALSE(error.Shown) << error.MainInstruction;
     EXPECT_EQ(grabber->BytesRead(), 5000);
     EXPECT_TRUE(window.MayClose());
+    EXPECT_GT(lateReports, 0);
+    EXPECT_FALSE(window.BmpAnim->Active());
+    EXPECT_EQ(window.PBar->PartsComplete(), stalledAt);
   });
   EXPECT_FALSE(Dir.Exists("rFVornaxis-9.9.9.exe"));
   EXPECT_NE(DMod->DTAGen->MessageText(), "Your Web Update has finished downloading.");

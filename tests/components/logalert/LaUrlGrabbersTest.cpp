@@ -812,22 +812,26 @@ public:
 
 }  // namespace
 
-// A completion the worker sent before Stop (or freeing the grabber) ended the
-// run reaches the grabber while that call waits for the run: the download
-// was cancelled, so it is dropped, neither handed over nor saved; the run
-// still closes.
+// A completion the worker sent before Stop, Start (which ends the run before
+// the next) or freeing the grabber ended the run reaches the grabber while
+// that call waits for the run: the download was cancelled, so it is dropped,
+// neither handed over nor saved; the run still closes. The run Start began
+// completes as ever, into a file of its own.
 TEST(LaUrlGrabbers, ACompletionSentBeforeTheRunWasEndedFromOutsideIsDropped) {
   TempDir dir;
-  enum class Call { Stop, Free };
+  enum class Call { Stop, Start, Free };
   const struct {
     Call call;
     TLaOutputMode mode;
-  } cases[] = {{Call::Stop, TLaOutputMode::omStream},
-               {Call::Stop, TLaOutputMode::omFile},
-               {Call::Free, TLaOutputMode::omStream},
-               {Call::Free, TLaOutputMode::omFile}};
+    std::vector<String> events;
+  } cases[] = {{Call::Stop, TLaOutputMode::omStream, {"closed"}},
+               {Call::Stop, TLaOutputMode::omFile, {"closed"}},
+               {Call::Start, TLaOutputMode::omStream, {"closed", "stream ", "closed"}},
+               {Call::Start, TLaOutputMode::omFile, {"closed", "done " + dir.File("next.dat") + " 0", "closed"}},
+               {Call::Free, TLaOutputMode::omStream, {"closed"}},
+               {Call::Free, TLaOutputMode::omFile, {"closed"}}};
   for (const auto& c : cases) {
-    const String what = String(c.call == Call::Stop ? "Stop" : "free") +
+    const String what = String(c.call == Call::Stop ? "Stop" : c.call == Call::Start ? "Start" : "free") +
                         (c.mode == TLaOutputMode::omFile ? ", to a file" : ", to a stream");
     testing_support::DeadlockGuard guard(what);
     auto* grabber = new TCompletingGrabber(nullptr);
@@ -842,11 +846,16 @@ TEST(LaUrlGrabbers, ACompletionSentBeforeTheRunWasEndedFromOutsideIsDropped) {
     if (c.call == Call::Stop) {
       grabber->Stop();
       EXPECT_EQ(grabber->Status(), TLaGrabberStatus::Stopped) << what;
+    } else if (c.call == Call::Start) {
+      grabber->SetFileName(dir.File("next.dat"));
+      grabber->Start();
+      EXPECT_TRUE(testing_support::ProcessUntil([&] { return recorder.closes == 2; })) << what;
     }
     delete grabber;
     testing_support::ProcessFor(100);
-    EXPECT_EQ(recorder.events, std::vector<String>{"closed"}) << what;
+    EXPECT_EQ(recorder.events, c.events) << what;
     EXPECT_FALSE(dir.Exists("out.dat")) << what;
+    std::filesystem::remove(dir.File("next.dat"));
   }
 }
 
