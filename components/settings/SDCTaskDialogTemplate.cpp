@@ -384,12 +384,11 @@ int TSDCCustomTaskDialog::BuildCommonButtons(int X) {
   const TObject* build = ThisBuild();
   const TLiveGuard current(build);
   FreeAll(FCommonButtons);
-  // One record's set for the whole row: a record replaced by a call out
-  // half-way does not leave a row mixed from two.
-  const unsigned asked = CommonButtonsOf(FConfig);
+  // Read at each button: a record replaced by a call out half-way is what
+  // the rest of the build reads, as everywhere in the build.
   for (const TCommonButtonInfo& info : kCommonButtons) {
     if (!current) break;
-    if ((asked & info.Flag) == 0) continue;
+    if ((CommonButtonsOf(FConfig) & info.Flag) == 0) continue;
     TSDCButton* button = NewBuilt<TSDCButton>(FCommonButtons, true, info.Id);
     StepsWhileAlive({build, button}, {[&] { button->SetParent(FBottomPanel); }, [&] { button->SetCtlXP(true); },
                                       [&] { button->SetCaption(info.Caption); },
