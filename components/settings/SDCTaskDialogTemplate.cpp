@@ -391,6 +391,8 @@ int TSDCCustomTaskDialog::BuildCommonButtons(int X) {
   const TObject* build = ThisBuild();
   const TLiveGuard current(build);
   FreeAll(FCommonButtons);
+  // Read at each button: a record replaced by a call out half-way is what
+  // the rest of the build reads, as everywhere in the build.
   for (const TCommonButtonInfo& info : kCommonButtons) {
     if (!current) break;
     if ((CommonButtonsOf(FConfig) & info.Flag) == 0) continue;

@@ -15,6 +15,7 @@
 #include "components/office/OxQuickAccessToolBar.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxOfficeHint.h"
+#include "framework/controls/ExtCtrls.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/StdEdits.h"
 #include "support/XDriver.h"
@@ -474,9 +475,37 @@ TEST_F(OxPagerKeyTipsOnScreen, AltShowsTheTabsKeyTipsOnTheScreen) {
 }
 
 // Escape leaves key-tip mode for the control before the pager among the
-// form's own children (an edit, when there is one); with none before it,
-// the focus stays on the pager rather than going into the pager's own page.
-class OxPagerEscapeOnScreen : public OxPagerKeyTipsOnScreen, public testing::WithParamInterface<bool> {};
+// form's own children, searching backward and round past the first: an edit
+// before it; a panel after it when the pager comes first (not the edit inside
+// that panel); with no other child, the focus stays on the pager rather than
+// going into the pager's own page.
+struct TEscapeCase {
+  const char* Name;
+  TWinControl* (*Place)(TForm* Form);  // the control Escape should focus, or null for the pager
+};
+
+const TEscapeCase EscapeCases[] = {
+    {"AnEditBefore",
+     [](TForm* Form) -> TWinControl* {
+       auto* edit = new TEdit(Form);
+       edit->SetParent(Form);
+       edit->SetTabOrder(0);
+       return edit;
+     }},
+    {"APanelAfter",
+     [](TForm* Form) -> TWinControl* {
+       auto* panel = new TPanel(Form);
+       panel->SetParent(Form);
+       auto* edit = new TEdit(Form);
+       edit->SetParent(panel);
+       return panel;
+     }},
+    {"Nothing", [](TForm*) -> TWinControl* { return nullptr; }},
+};
+
+void PrintTo(const TEscapeCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class OxPagerEscapeOnScreen : public OxPagerKeyTipsOnScreen, public testing::WithParamInterface<TEscapeCase> {};
 
 TEST_P(OxPagerEscapeOnScreen, EscapeMovesTheFocusToTheControlBeforeThePager) {
   TOxToolBar* bar = FixedWidthToolBar(Form.get(), Home, "Bar", 200);
@@ -485,27 +514,25 @@ TEST_P(OxPagerEscapeOnScreen, EscapeMovesTheFocusToTheControlBeforeThePager) {
     button->SetName(name);
     button->SetParent(bar);
   }
-  TEdit* edit = nullptr;
-  if (GetParam()) {
-    edit = new TEdit(Form.get());
-    edit->SetParent(Form.get());
-    edit->SetTabOrder(0);
-  }
+  TWinControl* expected = GetParam().Place(Form.get());
+  if (!expected) expected = Pager;
   Pager->SetTabStop(true);
   TXDriver::Run([&](TXDriver& User) {
     ASSERT_TRUE(AltOnThePager(User));
     User.Key("Escape");
     ASSERT_TRUE(User.WaitForGui([&] { return !Pager->KeyTipMode(); }));
     TWinControl* focused = nullptr;
-    User.Gui([&] { focused = FocusedControl(); });
-    EXPECT_EQ(focused, edit ? static_cast<TWinControl*>(edit) : static_cast<TWinControl*>(Pager))
-        << "the focus went to " << (focused ? focused->Name() : String("nothing"));
+    String focusedName;
+    User.Gui([&] {
+      focused = FocusedControl();
+      focusedName = focused ? focused->ClassName() : String("nothing");
+    });
+    EXPECT_EQ(focused, expected) << "the focus went to " << focusedName;
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Before, OxPagerEscapeOnScreen, testing::Bool(), [](const testing::TestParamInfo<bool>& Info) {
-  return std::string(Info.param ? "AnEdit" : "Nothing");
-});
+INSTANTIATE_TEST_SUITE_P(Around, OxPagerEscapeOnScreen, testing::ValuesIn(EscapeCases),
+                         [](const testing::TestParamInfo<TEscapeCase>& Info) { return std::string(Info.param.Name); });
 
 // The window manager moves the form while the tabs' key tips show, asked
 // from outside the program (a task bar, a key of the manager's): the tips go
