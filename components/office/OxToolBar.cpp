@@ -427,20 +427,17 @@ void TOxCustomToolBar::SetParent(TWinControl* AParent) {
   // the toolbar's moves into it.
   if (FDragging && AParent && HandleAllocated()) AParent->HandleNeeded();
   TCustomControl::SetParent(AParent);
-  if (!alive || !AParent) return;
+  if (!alive) return;
   if (IsDockPanel(AParent)) {
     auto* panel = reinterpret_cast<TOxDockPanel*>(AParent);
     if (panel == FDockPanel) return;
     LeaveDockPanel();
     if (!alive) return;
-    if (previous == TDockState::dsFloating) {
-      StopFloatingTimer();
-      if (!IsVertical()) {
-        Constraints()->SetMinHeight(0);
-        Constraints()->SetMaxHeight(0);
-        SetHeight(FRowThickness);
-        if (!alive) return;
-      }
+    if (previous == TDockState::dsFloating && !IsVertical()) {
+      Constraints()->SetMinHeight(0);
+      Constraints()->SetMaxHeight(0);
+      SetHeight(FRowThickness);
+      if (!alive) return;
     }
     FDockState = TDockState::dsDocked;
     const bool joined = JoinDockPanel(panel) >= 0;
@@ -452,7 +449,7 @@ void TOxCustomToolBar::SetParent(TWinControl* AParent) {
     ReferTo<TOxDockPanel>(this, FLastDockPanel, panel);
     SetParentStyler(FParentStyler);
     if (!alive) return;
-    ShowFloatingWindow(false);
+    LeaveFloatingWindow();
     if (!alive) return;
     if (!IsLoading()) DoDocked(panel);
     if (!alive) return;
@@ -466,10 +463,14 @@ void TOxCustomToolBar::SetParent(TWinControl* AParent) {
     if (!IsLoading()) DoUnDocked();
     if (!alive) return;
   } else {
-    if (!OnRibbonPage()) SetParentStyler(false);
+    // Any other parent, or none: the toolbar is free. Taken off its parent
+    // it is placed nowhere, and keeps its styler for where it goes next.
+    if (AParent && !OnRibbonPage()) SetParentStyler(false);
     if (!alive) return;
     FDockState = TDockState::dsFree;
     LeaveDockPanel();
+    if (!alive) return;
+    LeaveFloatingWindow();
     if (!alive) return;
   }
   PositionControls(true);

@@ -419,6 +419,7 @@ protected:
   TBitmap* DockPanelBackground() const;
   void FitFloatingWindow();
   void ShowFloatingWindow(bool Show);
+  void LeaveFloatingWindow();
   void StopFloatingTimer();
   // Mouse hooks of the drag: true when the press started (and ran) a drag.
   bool DragMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -446,6 +447,7 @@ protected:
   TWeakRef<TCustomForm> FFloatingForm;
   bool FHiddenWithForm = false;
   bool FDragging = false;
+  bool FClosingFloating = false;
   TPoint FDragOrigin;
   TPoint FWindowGrab;  // where a floating drag holds its window, from the window's top left
   TCursor FSavedCursor = crDefault;

@@ -10,6 +10,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/controls/MessageFilter.h"
 #include "framework/core/LiveSteps.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/Strings.h"
 
 namespace {
@@ -111,10 +112,17 @@ void TOxCustomToolBar::FitFloatingWindow() {
 }
 
 void TOxCustomToolBar::ShowFloatingWindow(bool Show) {
-  if (!FFloatingWindow) return;
-  if (Show || IsFloating()) return FFloatingWindow->SetVisible(Show);
-  // Docked again, by a drag or otherwise: the window is done with.
+  if (FFloatingWindow) FFloatingWindow->SetVisible(Show);
+}
+
+// Out of its floating window by any way (docked again, by a drag or
+// otherwise, put anywhere else or nowhere): the window is done with, and
+// the timer that shows it with its form stops. Hiding the window fires its
+// OnHide, which may free the toolbar: it lets go of the window first.
+void TOxCustomToolBar::LeaveFloatingWindow() {
+  StopFloatingTimer();
   TFloatingWindow* window = FFloatingWindow;
+  if (!window) return;
   FFloatingWindow = nullptr;
   window->SetOxCustomToolBar(nullptr);
   window->Dismiss();
@@ -297,6 +305,10 @@ void TOxCustomToolBar::BeginDrag(TShiftState, int X, int Y) {
   FDragging = true;
   RunDragLoop(this, [&](const TMsg& Msg) {
     if (!alive || Msg.Message == WM_LBUTTONUP) return TDragStep::dsEnd;
+    // Only the left button's release ends the drag. Another button's, handled
+    // as usual, would end it too: a control lets go of the pointer as any of
+    // its buttons is released.
+    if (Msg.Message == WM_RBUTTONUP || Msg.Message == WM_MBUTTONUP) return TDragStep::dsTaken;
     if (Msg.Message != WM_MOUSEMOVE) return TDragStep::dsDispatch;
     const bool tornOff = follow(Msg.Pt);
     if (alive) dockOrFloat(Msg.Pt, tornOff);
@@ -351,10 +363,14 @@ void TOxCustomToolBar::FloatAt(int X, int Y, bool UsePoint) {
 }
 
 // Hiding the window fires its OnHide, and hiding the toolbar its OnResize
-// and its panel's layout: any of them may free the toolbar.
+// and its panel's layout: any of them may free the toolbar, or close it
+// again, which closes nothing while the close runs. A toolbar closed already
+// (hidden) has nothing to close and tells no one.
 void TOxCustomToolBar::CloseFloating() {
-  if (!IsFloating()) return;
+  if (!IsFloating() || FClosingFloating) return;
+  const TLiveFlag closing(this, FClosingFloating);
   if (FAutoDockOnClose && FLastDockPanel) return SetParent(FLastDockPanel);
+  if (!Visible()) return;
   StepsWhileAlive(this, {[this] {
                            if (FFloatingWindow) FFloatingWindow->Hide();
                          },

@@ -55,8 +55,10 @@ void TOxCustomToolBar::ReleaseLayout() {
 }
 
 int TOxCustomToolBar::InsertPosition(TControl* Control) const {
+  // A control at the bar's left or top edge (Left or Top 0), as one created
+  // at run time without a place is, comes after the others.
+  if (Control->Left() == 0 || Control->Top() == 0) return FItems.Count();
   const int start = StartEdge(Control, IsVertical());
-  if (start == 0) return FItems.Count();
   for (int i = 0; i < FItems.Count(); ++i) {
     TControl* other = FItems.Items(i);
     if (other != Control && StartEdge(other, IsVertical()) >= start) return i;

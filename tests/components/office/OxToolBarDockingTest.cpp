@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -71,6 +72,28 @@ struct Docking : DockFixture {
       for (const auto& move : Moves) GuiTest::MouseMove(Bar, At(last = move()));
       GuiTest::MouseUp(Bar, At(last));
       MovesDone = true;
+    });
+  }
+  // Presses Button at client point From and, once the drag runs, takes
+  // each step in a turn of its own of the drag's loop, which looks between
+  // them whether the drag goes on.
+  void DragInSteps(const TPoint& From, TMouseButton Button, std::vector<std::function<void()>> Steps) {
+    MovesDone = false;
+    PressReturned = false;
+    PostStep(std::make_shared<std::vector<std::function<void()>>>(std::move(Steps)), 0);
+    GuiTest::MouseDown(Bar, From, Button);
+    PressReturned = true;
+    ASSERT_TRUE(ProcessUntil([this] { return MovesDone; }));
+  }
+  void PostStep(std::shared_ptr<std::vector<std::function<void()>>> Steps, size_t Next) {
+    EventLoop::PostToMainThread([this, Steps, Next] {
+      if (Next == 0 && !Bar->IsDragging() && !PressReturned) return PostStep(Steps, 0);
+      if (Next == Steps->size()) {
+        MovesDone = true;
+        return;
+      }
+      (*Steps)[Next]();
+      PostStep(Steps, Next + 1);
     });
   }
   TPoint Grip() const { return {3, Bar->Height() / 2}; }
@@ -214,11 +237,22 @@ TEST_P(Closing, AFloatingToolBarDocksBackOrHides) {
   Bar->SetAutoDockOnClose(false);
   Bar->FloatAt(Form->Left() + 200, Form->Top() + 250, true);
   TFloatingWindow* window = Bar->FloatingWindow();
+  // Handlers that close it again, as the window hides or once it is
+  // closed, close nothing more (bounded, so that a fault fails here rather
+  // than running out of stack).
+  Bar->OnClose = [&](TObject*) {
+    if (++closed < 10) close(Bar);
+  };
+  window->OnHide = [&](TObject*) {
+    if (closed < 10) close(Bar);
+  };
   close(Bar);
   EXPECT_TRUE(Bar->IsFloating());
   EXPECT_FALSE(Bar->Visible());
   EXPECT_FALSE(window->Visible());
   EXPECT_EQ(closed, 1);
+  close(Bar);
+  EXPECT_EQ(closed, 1) << "closing what is closed fires nothing";
   Bar->Show();
   EXPECT_TRUE(window->Visible()) << "showing the toolbar shows its window";
 }
@@ -291,6 +325,81 @@ TEST_P(Refused, APanelWithNoRoomLeavesTheToolBarWhereItWas) {
 INSTANTIATE_TEST_SUITE_P(Table, Refused,
                          testing::Values(RefusalCase{"Docked", false}, RefusalCase{"FloatingClosedToDockBack", true}),
                          [](const testing::TestParamInfo<RefusalCase>& Info) { return Info.param.Name; });
+
+// A toolbar put onto a plain panel, or given no parent at all, is free: it
+// leaves its dock panel's row, and a floating one's window goes, whatever
+// the form's visibility does afterwards.
+struct LeavingCase {
+  const char* Name;
+  bool Floating;
+  bool ToPlainPanel;  // else to no parent
+};
+void PrintTo(const LeavingCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class Leaving : public Docking, public testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(Leaving, AToolBarLeftFreeLeavesItsPanelAndItsWindow) {
+  const LeavingCase& c = GetParam();
+  auto* plain = new TPanel(Form.get());
+  plain->SetBounds(10, 100, 300, 100);
+  plain->SetParent(Form.get());
+  if (c.Floating) Bar->FloatAt(Form->Left() + 200, Form->Top() + 250, true);
+  TWeakRef<TFloatingWindow> window = Bar->FloatingWindow();
+  PutInto(Bar, c.ToPlainPanel ? plain : nullptr);
+  EXPECT_EQ(Bar->DockState(), TDockState::dsFree);
+  EXPECT_EQ(Bar->DockPanel(), nullptr);
+  EXPECT_EQ(Panel->ToolBarCount(), 0);
+  EXPECT_EQ(Panel->Rows()->Count(), 0) << "no empty row is left behind";
+  EXPECT_EQ(Bar->FloatingWindow(), nullptr);
+  if (window) EXPECT_FALSE(window->Visible());
+  Form->Hide();
+  Bar->Perform(WM_TIMER, 500, 0);
+  Form->Show();
+  Bar->Perform(WM_TIMER, 500, 0);
+  if (window) EXPECT_FALSE(window->Visible()) << "the form's visibility does not bring it back";
+  EXPECT_TRUE(ProcessUntil([&] { return !window; })) << "the window is freed";
+  PutInto(Bar, Panel);
+  EXPECT_EQ(Bar->DockPanel(), Panel) << "it docks again";
+  EXPECT_EQ(Panel->ToolBarCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Leaving,
+                         testing::Values(LeavingCase{"DockedToAPlainPanel", false, true},
+                                         LeavingCase{"DockedToNone", false, false},
+                                         LeavingCase{"FloatingToAPlainPanel", true, true},
+                                         LeavingCase{"FloatingToNone", true, false}),
+                         [](const testing::TestParamInfo<LeavingCase>& Info) { return Info.param.Name; });
+
+// Any button starts a drag on the grip; only the left button's release ends
+// it: the pressed button let go, the toolbar still follows the pointer.
+class OtherButtonDrag : public Docking, public testing::WithParamInterface<TMouseButton> {};
+
+TEST_P(OtherButtonDrag, EndsOnlyWithTheLeftRelease) {
+  const TMouseButton button = GetParam();
+  const int left = Bar->Left();
+  const int y = Bar->Top() + Bar->Height() / 2;
+  const auto pointerAt = [&](int Dx) { return PanelScreen(left + Grip().X + Dx, y); };
+  std::vector<int> lefts;
+  std::vector<bool> dragging;
+  const auto note = [&] {
+    lefts.push_back(Bar->Left());
+    dragging.push_back(Bar->IsDragging());
+  };
+  DragInSteps(Grip(), button,
+              {[&] { GuiTest::MouseMove(Bar, At(pointerAt(50))); }, note,
+               [&] { GuiTest::MouseUp(Bar, At(pointerAt(50)), button); },
+               [&] { GuiTest::MouseMove(Bar, At(pointerAt(100))); }, note,
+               [&] { GuiTest::MouseUp(Bar, At(pointerAt(100))); }});
+  EXPECT_EQ(dragging, (std::vector<bool>{true, true})) << "the pressed button let go, the drag goes on";
+  EXPECT_EQ(lefts, (std::vector<int>{left + 50, left + 100})) << "the toolbar follows the pointer";
+  EXPECT_FALSE(Bar->IsDragging()) << "the left release ends it";
+  EXPECT_EQ(Bar->Left(), left + 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, OtherButtonDrag, testing::Values(TMouseButton::mbRight, TMouseButton::mbMiddle),
+                         [](const testing::TestParamInfo<TMouseButton>& Info) {
+                           return Info.param == TMouseButton::mbRight ? "Right" : "Middle";
+                         });
 
 TEST_F(Docking, AFloatingToolBarForgetsAFreedPanelAndClosesWithoutDocking) {
   Bar->SetAutoDockOnClose(true);
@@ -488,6 +597,78 @@ TEST_F(DockingDrivenOnScreen, AFloatingToolBarDraggedOntoThePanelDocksUnderThePo
     });
     EXPECT_FALSE(floating) << "the next click does not tear it off";
     EXPECT_EQ(left, 0);
+  });
+}
+
+// Dragged with the right button, the toolbar follows the pointer past the
+// right button's release, until the left button is let go.
+TEST_F(DockingDrivenOnScreen, ADragStartedWithTheRightButtonEndsOnlyWithTheLeftRelease) {
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(Form.get()));
+    const TPoint grip = User.ScreenPoint(Bar, Grip());
+    int left = 0;
+    User.Gui([&] { left = Bar->Left(); });
+    const auto leftIs = [&](int Expected) {
+      bool dragging = false;
+      int now = 0;
+      User.Gui([&] {
+        dragging = Bar->IsDragging();
+        now = Bar->Left();
+      });
+      EXPECT_TRUE(dragging) << "still dragging";
+      EXPECT_EQ(now, Expected) << "the toolbar follows the pointer";
+    };
+    User.MoveTo(grip);
+    User.Press(TMouseButton::mbRight);
+    ASSERT_TRUE(User.WaitForGui([&] { return Bar->IsDragging(); }));
+    HearMoves(User);
+    const TPoint first{grip.X + 60, grip.Y};
+    User.Glide(first);
+    ASSERT_TRUE(WaitUntilHeard(User, first));
+    leftIs(left + 60);
+    User.Release(TMouseButton::mbRight);
+    const TPoint second{grip.X + 120, grip.Y};
+    User.Glide(second);
+    ASSERT_TRUE(WaitUntilHeard(User, second));
+    leftIs(left + 120);
+    User.Press();
+    User.Release();
+    EXPECT_TRUE(User.WaitForGui([&] { return !Bar->IsDragging(); })) << "the left release ends the drag";
+  });
+}
+
+// A floating toolbar put onto a plain panel shows there, and its floating
+// window leaves the screen for good: showing the form again does not bring
+// it back.
+TEST_F(DockingDrivenOnScreen, AFloatingToolBarPutOntoAPlainPanelTakesItsWindowOffTheScreen) {
+  auto* plain = new TPanel(Form.get());
+  plain->SetBounds(10, 100, 300, 100);
+  plain->SetParent(Form.get());
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(Form.get()));
+    User.Gui([&] { Bar->FloatAt(Form->Left() + 200, Form->Top() + 250, true); });
+    ASSERT_TRUE(User.WaitFor([&] { return FloatingAt(User, Bar).has_value(); }));
+    TFloatingWindow* window = nullptr;
+    User.Gui([&] { window = Bar->FloatingWindow(); });
+    const unsigned long id = User.WindowOf(window);
+    const auto shown = [&](unsigned long Id) {
+      for (const TXWindow& top : User.ShownWindows())
+        if (top.Id == Id) return true;
+      return false;
+    };
+    const auto windowShown = [&] { return shown(id); };
+    User.Gui([&] { PutInto(Bar, plain); });
+    EXPECT_TRUE(User.WaitFor([&] { return !windowShown(); })) << "the floating window leaves the screen";
+    // The form hidden and shown again, the visibility timer ticking with
+    // each.
+    User.Gui([&] {
+      Form->Hide();
+      Bar->Perform(WM_TIMER, 500, 0);
+      Form->Show();
+      Bar->Perform(WM_TIMER, 500, 0);
+    });
+    EXPECT_TRUE(User.WaitUntilShown(Bar)) << "the toolbar shows on its panel";
+    EXPECT_FALSE(windowShown()) << "the form shown again does not bring the window back";
   });
 }
 

@@ -89,12 +89,24 @@ TEST(OxToolBarLayout, ControlsTakeTheirPlaceByPosition) {
   TToolBarFixture f;
   for (int i = 0; i < 3; ++i) f.Add();
   TOxToolBar* bar = f.ToolBar.get();
-  // Left 0 goes to the end; Left 20 before the first control at 20 or beyond.
+  // Left or Top 0 goes to the end, either way along the bar; otherwise a
+  // control goes before the first control at its Left or beyond.
+  const struct {
+    int Left, Top, Index;
+  } placements[] = {{0, 2, 3}, {20, 0, 3}, {0, 0, 3}, {20, 2, 1}};
+  for (const auto& placement : placements) {
+    SCOPED_TRACE(testing::Message() << "Left " << placement.Left << ", Top " << placement.Top);
+    TTestToolButton added(nullptr, 22, 22);
+    added.SetBounds(placement.Left, placement.Top, 22, 22);
+    added.SetParent(bar);
+    EXPECT_EQ(bar->IndexOfItem(&added), placement.Index);
+    added.SetParent(nullptr);
+  }
   auto atEnd = std::make_unique<TTestToolButton>(nullptr, 22, 22);
   atEnd->SetParent(bar);
   EXPECT_EQ(bar->IndexOfItem(atEnd.get()), 3);
   auto second = std::make_unique<TTestToolButton>(nullptr, 22, 22);
-  second->SetLeft(20);
+  second->SetBounds(20, 2, 22, 22);
   second->SetParent(bar);
   EXPECT_EQ(bar->IndexOfItem(second.get()), 1);
   EXPECT_EQ(bar->UsageList().Last(), second.get());  // new controls are the least used
