@@ -517,9 +517,9 @@ TMenuTrackResult TrackMenu(TMenuItem* Parent, const TMenuAnchor& Anchor, bool In
   return loop.Result;
 }
 
-TMenuItem* TrackPopupMenu(TPopupMenu* Menu, TPoint ScreenPos, TPopupAlignment Alignment) {
-  const TMenuTrackResult result = TrackMenu(Menu->Items(), ScreenPos, Alignment);
-  return result.Exit == TMenuExit::meChosen ? result.Item : nullptr;
+TMenuAnchor PopupMenuAnchorAt(const TPopupMenu* Menu, TPoint ScreenPos) {
+  const TPopupAlignment alignment = Menu->Alignment();
+  return MenuAnchorAt(ScreenPos, Menu->IsRightToLeft() ? Mirrored(alignment) : alignment);
 }
 
 TMenuItem* TrackPopupMenu(TPopupMenu* Menu, const TMenuAnchor& Anchor) {

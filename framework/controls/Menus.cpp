@@ -561,11 +561,9 @@ bool TPopupMenu::ReadyToPopup() {
   return alive.Alive();
 }
 
-void TPopupMenu::Popup(int X, int Y) {
-  FPopupPoint = {X, Y};
-  if (!ReadyToPopup()) return;
-  if (TMenuItem* chosen = TrackPopupMenu(this, FPopupPoint, FAlignment)) chosen->Click();
-}
+// Through PopupFrom, so that a menu that adjusts where its windows go does
+// so in one place for both ways of opening.
+void TPopupMenu::Popup(int X, int Y) { PopupFrom(PopupMenuAnchorAt(this, {X, Y})); }
 
 void TPopupMenu::PopupFrom(const TMenuAnchor& Anchor) {
   FPopupPoint = {Anchor.X.Backwards ? Anchor.X.Before : Anchor.X.After, Anchor.Y.After};

@@ -325,9 +325,9 @@ public:
   // not open.
   virtual void Popup(int X, int Y);
   // The same against Anchor (the button the menu drops from, say) in place
-  // of a point: the menu is never pushed over what Anchor keeps clear. A
-  // menu that places its windows its own way adjusts the anchor here, as it
-  // adjusts the point in Popup.
+  // of a point: the menu is never pushed over what Anchor keeps clear.
+  // Popup opens through here with the anchor of its point, so a menu that
+  // places its windows its own way adjusts the anchor here alone.
   virtual void PopupFrom(const TMenuAnchor& Anchor);
 
   TNotifyEvent OnPopup;

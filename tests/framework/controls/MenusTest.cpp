@@ -725,7 +725,31 @@ TEST(MenuPlacement, AnAnchoredWindowKeepsToItsMonitorAndNeverCoversItsAnchorNorV
     TRect Expected;
   };
   const TMenuSpan besideDown{100, 100, false, false, true};
+  // A popup menu opened at a point (Popup), as it anchors its first window.
+  const auto point = [](int X, int Y, TPopupAlignment Alignment, bool RightToLeft = false) {
+    TPopupMenu menu(nullptr);
+    menu.SetAlignment(Alignment);
+    if (RightToLeft) menu.SetBiDiMode(TBiDiMode::bdRightToLeft);
+    return PopupMenuAnchorAt(&menu, {X, Y});
+  };
+  constexpr TPopupAlignment paLeft = TPopupAlignment::paLeft, paRight = TPopupAlignment::paRight;
   const std::vector<TCase> cases = {
+      {"a popup at a point, aligned left, with room: from the point", point(500, 300, paLeft), {200, 100},
+       Rect(500, 300, 700, 400)},
+      {"a popup at a point near the right edge: on the left of the point", point(900, 300, paLeft), {200, 100},
+       Rect(700, 300, 900, 400)},
+      {"a popup at a point, aligned right, near the left edge: on the right of the point", point(100, 300, paRight),
+       {200, 100}, Rect(100, 300, 300, 400)},
+      {"a right-to-left popup aligned left ends at the point", point(500, 300, paLeft, true), {200, 100},
+       Rect(300, 300, 500, 400)},
+      {"a popup at a point near the bottom: above the point", point(500, 700, paLeft), {200, 100},
+       Rect(500, 600, 700, 700)},
+      {"a popup centred near the top left corner: pushed onto the work area", point(20, 0, TPopupAlignment::paCenter),
+       {200, 100}, Rect(0, 0, 200, 100)},
+      {"a popup near the second monitor's shorter bottom: above the point, on that monitor",
+       point(1100, 700, paLeft), {200, 100}, Rect(1100, 600, 1300, 700)},
+      {"a popup aligned right at the second monitor's left edge ends at the point, on the first monitor",
+       point(1024, 300, paRight), {200, 100}, Rect(824, 300, 1024, 400)},
       {"opening leftwards from a button at the left monitor's right edge stays on that monitor",
        {{1000, 1024, true, false, true, true}, besideDown}, {200, 100}, Rect(800, 100, 1000, 200)},
       {"opening rightwards from the same button goes on to the next monitor",
