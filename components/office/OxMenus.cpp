@@ -275,9 +275,10 @@ TMenuAnchor OxPopupAnchor(TMenuAnchor Anchor, const TRect& WorkArea) {
   return Anchor;
 }
 
-void TOxPopupMenu::PopupFrom(const TMenuAnchor& Anchor) {
-  if (Items()->Count() == 0) return;
-  TPopupMenu::PopupFrom(OxPopupAnchor(Anchor, Screen->MonitorFromPoint(MenuAnchorPoint(Anchor)).WorkareaRect));
+bool TOxPopupMenu::ReadyToPopup() { return Items()->Count() > 0 && TPopupMenu::ReadyToPopup(); }
+
+TMenuAnchor TOxPopupMenu::PlacedAnchor(const TMenuAnchor& Anchor) {
+  return OxPopupAnchor(Anchor, Screen->MonitorFromPoint(MenuAnchorPoint(Anchor)).WorkareaRect);
 }
 
 // ---------------------------------------------------------------------------

@@ -171,10 +171,6 @@ public:
   explicit TOxPopupMenu(TComponent* AOwner);
   ~TOxPopupMenu() override;
 
-  // Opens the menu against Anchor (a toolbar's button, or the point Popup
-  // opens at), making up for the strip every popup window hides on its
-  // right (OxPopupAnchor). A menu without items does not open.
-  void PopupFrom(const TMenuAnchor& Anchor) override;
   virtual void PopupAtPoint(const TPoint& Point) { Popup(Point.X, Point.Y); }
 
   void UpdateItems() override {}
@@ -182,6 +178,11 @@ public:
 protected:
   void Loaded() override;
   void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) override;
+  // A menu without items does not open, nor hears OnPopup.
+  bool ReadyToPopup() override;
+  // At a point as against a toolbar's button, the window makes up for the
+  // strip every popup window hides on its right (OxPopupAnchor).
+  TMenuAnchor PlacedAnchor(const TMenuAnchor& Anchor) override;
 };
 
 // The anchor TOxPopupMenu hands on to the framework, in the work area the

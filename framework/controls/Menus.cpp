@@ -561,14 +561,23 @@ bool TPopupMenu::ReadyToPopup() {
   return alive.Alive();
 }
 
-// Through PopupFrom, so that a menu that adjusts where its windows go does
-// so in one place for both ways of opening.
-void TPopupMenu::Popup(int X, int Y) { PopupFrom(PopupMenuAnchorAt(this, {X, Y})); }
+// The anchor of the point is built once OnPopup has run: the handler may
+// set Alignment or BiDiMode for the menu it opens.
+void TPopupMenu::Popup(int X, int Y) {
+  OpenAt({X, Y}, [this, X, Y] { return MenuItemsAnchorAt(Items(), {X, Y}, FAlignment); });
+}
 
 void TPopupMenu::PopupFrom(const TMenuAnchor& Anchor) {
-  FPopupPoint = {Anchor.X.Backwards ? Anchor.X.Before : Anchor.X.After, Anchor.Y.After};
+  const TPoint edge{Anchor.X.Backwards ? Anchor.X.Before : Anchor.X.After, Anchor.Y.After};
+  OpenAt(edge, [Anchor] { return Anchor; });
+}
+
+TMenuAnchor TPopupMenu::PlacedAnchor(const TMenuAnchor& Anchor) { return Anchor; }
+
+void TPopupMenu::OpenAt(TPoint Point, const std::function<TMenuAnchor()>& AnchorOf) {
+  FPopupPoint = Point;
   if (!ReadyToPopup()) return;
-  if (TMenuItem* chosen = TrackPopupMenu(this, Anchor)) chosen->Click();
+  if (TMenuItem* chosen = TrackPopupMenu(this, PlacedAnchor(AnchorOf()))) chosen->Click();
 }
 
 // ---------------------------------------------------------------------------

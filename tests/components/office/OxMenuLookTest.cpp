@@ -63,41 +63,43 @@ struct TLookForm {
   TLookForm& operator=(const TLookForm&) = delete;
 };
 
-// Opens the row's menu as the user does; answers the screen rectangle the
-// picture shows (the menu and what it opens from).
+// Opens the row's menu as the user does; a menu opened at a point sets At
+// to it.
 struct TLookRow {
   const char* Name;
-  std::function<void(TXDriver& User, TLookForm& Made)> Open;
+  std::function<void(TXDriver& User, TLookForm& Made, TPoint& At)> Open;
+  bool EndsAtThePoint = false;  // what shows of the menu ends at At
 };
 
 std::vector<TLookRow> LookRows() {
   return {
       {"office-popup-menu",
-       [](TXDriver& User, TLookForm& Made) {
+       [](TXDriver& User, TLookForm& Made, TPoint& At) {
          auto* menu = new TOxPopupMenu(Made.Form);
          menu->SetMenuStyler(Made.MenuStyler);
          FillLikeTheLauncher(Made.Form, menu->Items());
          User.Gui([&] {
-           const TPoint at = Made.Form->ClientToScreen({40, 40});
-           EventLoop::PostToMainThread([menu, at] { menu->Popup(at.X, at.Y); });
+           At = Made.Form->ClientToScreen({40, 40});
+           EventLoop::PostToMainThread([menu, at = At] { menu->Popup(at.X, at.Y); });
          });
        }},
       // Near the right edge the menu opens on the left of the point, what
       // shows of it ending there.
       {"office-popup-menu-at-the-right-edge",
-       [](TXDriver& User, TLookForm& Made) {
+       [](TXDriver& User, TLookForm& Made, TPoint& At) {
          auto* menu = new TOxPopupMenu(Made.Form);
          menu->SetMenuStyler(Made.MenuStyler);
          FillLikeTheLauncher(Made.Form, menu->Items());
          User.Gui([&] {
            const TRect work = Screen->WorkAreaRect();
            Made.Form->SetBounds(work.Right - 300, Made.Form->Top(), 300, Made.Form->Height());
-           const TPoint at = Made.Form->ClientToScreen({240, 40});
-           EventLoop::PostToMainThread([menu, at] { menu->Popup(at.X, at.Y); });
+           At = Made.Form->ClientToScreen({240, 40});
+           EventLoop::PostToMainThread([menu, at = At] { menu->Popup(at.X, at.Y); });
          });
-       }},
+       },
+       true},
       {"office-toolbar-dropped-menu",
-       [](TXDriver& User, TLookForm& Made) {
+       [](TXDriver& User, TLookForm& Made, TPoint&) {
          auto* main = new TMainMenu(Made.Form);
          FillLikeTheLauncher(Made.Form, AddItem(Made.Form, main->Items(), "&File"));
          AddItem(Made.Form, main->Items(), "&Help");
@@ -132,7 +134,8 @@ TEST_P(OxMenuLookOnScreen, TheMenuIsFramedWhereItsShapeEnds) {
     TLookForm made;
     TXDriver::Run([&](TXDriver& User) {
       ASSERT_TRUE(User.ShowActive(made.Form));
-      row.Open(User, made);
+      TPoint at;
+      row.Open(User, made, at);
       TMenuWindow* window = nullptr;
       ASSERT_TRUE(User.WaitForGui([&] { return (window = ActiveMenuWindow()) != nullptr; }));
       ASSERT_TRUE(User.WaitUntilShown(window));
@@ -143,7 +146,16 @@ TEST_P(OxMenuLookOnScreen, TheMenuIsFramedWhereItsShapeEnds) {
         first = Bounds(window->ClientToScreen(r.TopLeft()).X, window->ClientToScreen(r.TopLeft()).Y, r.Width(),
                        r.Height());
       });
-      User.MoveTo({first.Left + 30, (first.Top + first.Bottom) / 2});
+      const int firstMiddleY = (first.Top + first.Bottom) / 2;
+      User.MoveTo({first.Left + 30, firstMiddleY});
+      const TColor selectedBorder = ColorToRGB(made.MenuStyler->SelectedItem()->BorderColor());
+      EXPECT_TRUE(User.WaitFor([&] { return User.PixelAt({first.Left, firstMiddleY}) == selectedBorder; }, 3000))
+          << "the first item, under the pointer, framed as selected";
+      // The first window sits a pixel left of the point, and its shape
+      // leaves one more.
+      if (row.EndsAtThePoint) {
+        EXPECT_EQ(bounds.Right - 1 - OxPopupStrip, at.X - 2) << "what shows ends at the point";
+      }
       const TColor border = ColorToRGB(made.MenuStyler->MenuBorderColor());
       const int middleX = (bounds.Left + bounds.Right - OxPopupStrip) / 2;
       const int middleY = (bounds.Top + bounds.Bottom) / 2;

@@ -493,6 +493,7 @@ TEST(OxMenuPlacement, APopupAtAPointShowsItsEdgeAtThePointNearEveryEdge) {
     const TPoint at = row.At(work, width);
     const TRect window = PoppedUpAt(menu, at);
     const TRect shown = ShownOf(window);
+    EXPECT_EQ(menu.PopupPoint(), at) << "the point asked for, not where the window was moved to";
     EXPECT_EQ(window.Width(), width);
     EXPECT_GE(shown.Left, work.Left);
     EXPECT_LE(window.Right, work.Right);

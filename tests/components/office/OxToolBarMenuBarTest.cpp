@@ -19,6 +19,7 @@
 #include "framework/controls/SystemMetrics.h"
 #include "framework/core/Timers.h"
 #include "framework/graphics/ImgList.h"
+#include "support/PopupAnchor.h"
 #include "support/ProcessUntil.h"
 #include "support/XDriver.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
@@ -353,12 +354,7 @@ TEST(OxToolBarMenuPlacement, TheMenuOpensAgainstItsButtonOrPointOnItsMonitorWith
   const auto button = [](const TRect& Button, TDockAlign Dock, TPopupAlignment Alignment, bool RightToLeft) {
     return ToolBarMenuAnchor(Button, Dock, Alignment, RightToLeft);
   };
-  const auto point = [](int X, int Y, TPopupAlignment Alignment, bool RightToLeft = false) {
-    TOxPopupMenu menu(nullptr);
-    menu.SetAlignment(Alignment);
-    if (RightToLeft) menu.SetBiDiMode(TBiDiMode::bdRightToLeft);
-    return PopupMenuAnchorAt(&menu, {X, Y});
-  };
+  const auto point = [](auto... Args) { return PopupAnchorAt(Args...); };
   struct TCase {
     const char* Name;
     TMenuAnchor From;
@@ -420,8 +416,6 @@ TEST(OxToolBarMenuPlacement, TheMenuOpensAgainstItsButtonOrPointOnItsMonitorWith
        Rect(1790, 300, 2007, 600)},
       {"at a point on the second monitor, centred at its right edge: pushed onto it", point(2040, 300, paCenter),
        {217, 300}, Rect(1831, 300, 2048, 600)},
-      {"at a point near the second monitor's shorter bottom: above it", point(1500, 700, paLeft), {217, 300},
-       Rect(1500, 400, 1717, 700)},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -14,6 +14,7 @@
 #include "framework/controls/StdCtrls.h"
 #include "framework/controls/StdEdits.h"
 #include "support/GuiTestSupport.h"
+#include "support/PopupAnchor.h"
 
 namespace {
 
@@ -305,6 +306,39 @@ TEST_F(PopupFixture, AMenuStaysOnTheScreenAndAnEmptyOneDoesNotOpen) {
   });
   Menu->SetAlignment(TPopupAlignment::paRight);
   Menu->Popup(200, 100);
+}
+
+// OnPopup may set how the menu opens (filling it is the handler's usual
+// work, and its settings go with it): the menu opens as the handler left
+// them.
+TEST_F(PopupFixture, TheMenuOpensAsItsOnPopupHandlerLeftIt) {
+  struct TRow {
+    const char* Name;
+    std::function<void(TPopupMenu&)> OnPopup;
+    bool EndsAtThePoint;
+  };
+  const std::vector<TRow> rows = {
+      {"left as it was: aligned left, it starts at the point", [](TPopupMenu&) {}, false},
+      {"aligned right: it ends at the point", [](TPopupMenu& M) { M.SetAlignment(TPopupAlignment::paRight); }, true},
+      {"right to left: it ends at the point", [](TPopupMenu& M) { M.SetBiDiMode(TBiDiMode::bdRightToLeft); }, true},
+  };
+  const TPoint at{400, 300};
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TPopupMenu menu(nullptr);
+    Add(menu.Items(), "Item");
+    menu.OnPopup = [&](TObject*) { row.OnPopup(menu); };
+    int left = 0, right = 0;
+    SetMenuStartHook([&](TMenuWindow* window) {
+      left = window->Left();
+      right = window->Left() + window->Width();
+      EndMenu();
+    });
+    menu.Popup(at.X, at.Y);
+    SetMenuStartHook(nullptr);
+    EXPECT_EQ(row.EndsAtThePoint ? right : left, at.X);
+    EXPECT_EQ(menu.PopupPoint(), at);
+  }
 }
 
 TEST_F(PopupFixture, ARightClickOpensTheControlsPopupMenu) {
@@ -725,13 +759,7 @@ TEST(MenuPlacement, AnAnchoredWindowKeepsToItsMonitorAndNeverCoversItsAnchorNorV
     TRect Expected;
   };
   const TMenuSpan besideDown{100, 100, false, false, true};
-  // A popup menu opened at a point (Popup), as it anchors its first window.
-  const auto point = [](int X, int Y, TPopupAlignment Alignment, bool RightToLeft = false) {
-    TPopupMenu menu(nullptr);
-    menu.SetAlignment(Alignment);
-    if (RightToLeft) menu.SetBiDiMode(TBiDiMode::bdRightToLeft);
-    return PopupMenuAnchorAt(&menu, {X, Y});
-  };
+  const auto point = [](auto... Args) { return PopupAnchorAt(Args...); };
   constexpr TPopupAlignment paLeft = TPopupAlignment::paLeft, paRight = TPopupAlignment::paRight;
   const std::vector<TCase> cases = {
       {"a popup at a point, aligned left, with room: from the point", point(500, 300, paLeft), {200, 100},
