@@ -268,15 +268,6 @@ void TOxPopupMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild)
   TPopupMenu::MenuChanged(Sender, Source, Rebuild);
 }
 
-int OxPopupX(int X, int FirstItemWidth, TPopupAlignment Alignment, const TRect& WorkArea) {
-  const bool fitsLeft = X - OxPopupStrip - (FirstItemWidth + OxPopupStrip) >= WorkArea.Left;
-  const bool fitsRight = X + FirstItemWidth + 51 < WorkArea.Right;
-  if (Alignment == TPopupAlignment::paRight && fitsLeft) X += OxPopupStrip;
-  else if (Alignment == TPopupAlignment::paLeft && !fitsRight) X += OxPopupStrip;
-  else if (Alignment == TPopupAlignment::paCenter) X += 8;
-  return std::min(X, WorkArea.Right - 1);
-}
-
 TMenuAnchor OxPopupAnchor(TMenuAnchor Anchor, const TRect& WorkArea) {
   TMenuSpan& x = Anchor.X;
   x.Before = std::max(x.Before, std::min(x.Before + OxPopupStrip, WorkArea.Right));
@@ -284,27 +275,10 @@ TMenuAnchor OxPopupAnchor(TMenuAnchor Anchor, const TRect& WorkArea) {
   return Anchor;
 }
 
-void TOxPopupMenu::PopupFrom(const TMenuAnchor& Anchor) {
-  if (Items()->Count() == 0) return;
-  TPopupMenu::PopupFrom(OxPopupAnchor(Anchor, Screen->MonitorFromPoint(MenuAnchorPoint(Anchor)).WorkareaRect));
-}
+bool TOxPopupMenu::ReadyToPopup() { return Items()->Count() > 0 && TPopupMenu::ReadyToPopup(); }
 
-void TOxPopupMenu::Popup(int X, int Y) {
-  if (Items()->Count() == 0) return;
-  int width = 10;
-  int height = 10;
-  // The item's own OnMeasureItem may free the menu.
-  const TLiveGuard alive(this);
-  ::MeasureMenuItem(Items()->Items(0), width, height);
-  if (!alive) return;
-  const TRect work = Screen->MonitorFromPoint({X, Y}).WorkareaRect;
-  // A right-to-left menu opens mirrored (aligned left it extends to the
-  // left of X): the strip it hides on its right is made up for as for the
-  // alignment it shows with.
-  TPopupAlignment shown = Alignment();
-  if (IsRightToLeft() && shown != TPopupAlignment::paCenter)
-    shown = shown == TPopupAlignment::paLeft ? TPopupAlignment::paRight : TPopupAlignment::paLeft;
-  TPopupMenu::Popup(OxPopupX(X, width, shown, work), Y);
+TMenuAnchor TOxPopupMenu::PlacedAnchor(const TMenuAnchor& Anchor) {
+  return OxPopupAnchor(Anchor, Screen->MonitorFromPoint(MenuAnchorPoint(Anchor)).WorkareaRect);
 }
 
 // ---------------------------------------------------------------------------

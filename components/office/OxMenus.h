@@ -171,13 +171,6 @@ public:
   explicit TOxPopupMenu(TComponent* AOwner);
   ~TOxPopupMenu() override;
 
-  // Opens the menu at (X, Y), shifted to make up for the strip every popup
-  // window hides on its right and kept inside the work area of the screen
-  // nearest the point. A menu without items does not open.
-  void Popup(int X, int Y) override;
-  // Opens the menu against Anchor (a toolbar's button), with the same
-  // making up for the hidden strip as Popup.
-  void PopupFrom(const TMenuAnchor& Anchor) override;
   virtual void PopupAtPoint(const TPoint& Point) { Popup(Point.X, Point.Y); }
 
   void UpdateItems() override {}
@@ -185,15 +178,19 @@ public:
 protected:
   void Loaded() override;
   void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) override;
+  // A menu without items does not open, nor hears OnPopup.
+  bool ReadyToPopup() override;
+  // At a point as against a toolbar's button, the window makes up for the
+  // strip every popup window hides on its right (OxPopupAnchor).
+  TMenuAnchor PlacedAnchor(const TMenuAnchor& Anchor) override;
 };
 
-// Where TOxPopupMenu::Popup opens a menu whose first item is FirstItemWidth
-// wide, in a work area: the X it hands on to the framework.
-int OxPopupX(int X, int FirstItemWidth, TPopupAlignment Alignment, const TRect& WorkArea);
-// The anchor TOxPopupMenu::PopupFrom hands on to the framework, in the work
-// area the menu opens in: a window that ends at the anchor's near edge
-// (Before) reaches past it by the strip it hides, so that what it shows
-// ends there; a centred one by half the strip. Neither is moved off the
-// work area (the monitor it opens on stays the same) nor back over the
-// anchor.
+// The anchor TOxPopupMenu hands on to the framework, in the work area the
+// menu opens in: a window that ends at the anchor's near edge (Before)
+// reaches past it by the strip it hides, so that what it shows ends there;
+// a centred one by half the strip. Whether the window ends there is the
+// framework's choice by the window's real size, so the strip is made up for
+// exactly where it lies, at a point as against a button. Neither edge is
+// moved off the work area (the monitor it opens on stays the same) nor back
+// over the anchor.
 TMenuAnchor OxPopupAnchor(TMenuAnchor Anchor, const TRect& WorkArea);

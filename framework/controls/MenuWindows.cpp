@@ -466,8 +466,7 @@ TRect PlaceMenuWindow(const TMenuAnchor& Anchor, const TPoint& Size, int Least, 
 
 TMenuTrackResult TrackMenu(TMenuItem* Parent, TPoint ScreenPos, TPopupAlignment Alignment, bool InMenuBar,
                            bool SelectFirst) {
-  if (Parent && Parent->IsRightToLeft()) Alignment = Mirrored(Alignment);
-  return TrackMenu(Parent, MenuAnchorAt(ScreenPos, Alignment), InMenuBar, SelectFirst);
+  return TrackMenu(Parent, MenuItemsAnchorAt(Parent, ScreenPos, Alignment), InMenuBar, SelectFirst);
 }
 
 TMenuTrackResult TrackMenu(TMenuItem* Parent, const TMenuAnchor& Anchor, bool InMenuBar, bool SelectFirst) {
@@ -517,9 +516,8 @@ TMenuTrackResult TrackMenu(TMenuItem* Parent, const TMenuAnchor& Anchor, bool In
   return loop.Result;
 }
 
-TMenuItem* TrackPopupMenu(TPopupMenu* Menu, TPoint ScreenPos, TPopupAlignment Alignment) {
-  const TMenuTrackResult result = TrackMenu(Menu->Items(), ScreenPos, Alignment);
-  return result.Exit == TMenuExit::meChosen ? result.Item : nullptr;
+TMenuAnchor MenuItemsAnchorAt(const TMenuItem* Parent, TPoint ScreenPos, TPopupAlignment Alignment) {
+  return MenuAnchorAt(ScreenPos, Parent && Parent->IsRightToLeft() ? Mirrored(Alignment) : Alignment);
 }
 
 TMenuItem* TrackPopupMenu(TPopupMenu* Menu, const TMenuAnchor& Anchor) {

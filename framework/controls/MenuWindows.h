@@ -137,8 +137,10 @@ TMenuTrackResult TrackMenu(TMenuItem* Parent, TPoint ScreenPos, TPopupAlignment 
 // TrackMenu with the first window placed against Anchor.
 TMenuTrackResult TrackMenu(TMenuItem* Parent, const TMenuAnchor& Anchor, bool InMenuBar = false,
                            bool SelectFirst = false);
+// The anchor of Parent's items opened at a screen point: Alignment,
+// mirrored for right-to-left items, at the point (MenuAnchorAt).
+TMenuAnchor MenuItemsAnchorAt(const TMenuItem* Parent, TPoint ScreenPos, TPopupAlignment Alignment);
 // TrackMenu for a popup menu's items; answers the chosen item, else null.
-TMenuItem* TrackPopupMenu(TPopupMenu* Menu, TPoint ScreenPos, TPopupAlignment Alignment);
 TMenuItem* TrackPopupMenu(TPopupMenu* Menu, const TMenuAnchor& Anchor);
 // Closes the open menu at every level, as when cancelled.
 void EndMenu();

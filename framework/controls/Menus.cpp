@@ -561,16 +561,23 @@ bool TPopupMenu::ReadyToPopup() {
   return alive.Alive();
 }
 
+// The anchor of the point is built once OnPopup has run: the handler may
+// set Alignment or BiDiMode for the menu it opens.
 void TPopupMenu::Popup(int X, int Y) {
-  FPopupPoint = {X, Y};
-  if (!ReadyToPopup()) return;
-  if (TMenuItem* chosen = TrackPopupMenu(this, FPopupPoint, FAlignment)) chosen->Click();
+  OpenAt({X, Y}, [this, X, Y] { return MenuItemsAnchorAt(Items(), {X, Y}, FAlignment); });
 }
 
 void TPopupMenu::PopupFrom(const TMenuAnchor& Anchor) {
-  FPopupPoint = {Anchor.X.Backwards ? Anchor.X.Before : Anchor.X.After, Anchor.Y.After};
+  const TPoint edge{Anchor.X.Backwards ? Anchor.X.Before : Anchor.X.After, Anchor.Y.After};
+  OpenAt(edge, [Anchor] { return Anchor; });
+}
+
+TMenuAnchor TPopupMenu::PlacedAnchor(const TMenuAnchor& Anchor) { return Anchor; }
+
+void TPopupMenu::OpenAt(TPoint Point, const std::function<TMenuAnchor()>& AnchorOf) {
+  FPopupPoint = Point;
   if (!ReadyToPopup()) return;
-  if (TMenuItem* chosen = TrackPopupMenu(this, Anchor)) chosen->Click();
+  if (TMenuItem* chosen = TrackPopupMenu(this, PlacedAnchor(AnchorOf()))) chosen->Click();
 }
 
 // ---------------------------------------------------------------------------

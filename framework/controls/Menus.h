@@ -317,7 +317,8 @@ public:
   // The control (or component) the menu was opened for.
   TComponent* PopupComponent() const { return FPopupComponent; }
   void SetPopupComponent(TComponent* Value);
-  // The screen point of the last Popup.
+  // The screen point of the last Popup (of PopupFrom: its anchor's point),
+  // as asked for, before any adjustment of where the windows go.
   TPoint PopupPoint() const { return FPopupPoint; }
 
   // Shows the menu at a screen point and returns when it has closed; the
@@ -325,9 +326,7 @@ public:
   // not open.
   virtual void Popup(int X, int Y);
   // The same against Anchor (the button the menu drops from, say) in place
-  // of a point: the menu is never pushed over what Anchor keeps clear. A
-  // menu that places its windows its own way adjusts the anchor here, as it
-  // adjusts the point in Popup.
+  // of a point: the menu is never pushed over what Anchor keeps clear.
   virtual void PopupFrom(const TMenuAnchor& Anchor);
 
   TNotifyEvent OnPopup;
@@ -335,10 +334,19 @@ public:
 protected:
   virtual void DoPopup(TObject* Sender);
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Readies the items and fires OnPopup; false when the menu is not to open
+  // (that freed it, say).
+  virtual bool ReadyToPopup();
+  // Where the first window goes for Anchor, the anchor of Popup's point or
+  // PopupFrom's: a menu that places its windows its own way adjusts it
+  // here, for both ways of opening. Asked once OnPopup has run, so that
+  // what the handler set counts.
+  virtual TMenuAnchor PlacedAnchor(const TMenuAnchor& Anchor);
 
 private:
-  // Readies the items and fires OnPopup; false when that freed the menu.
-  bool ReadyToPopup();
+  // Records Point as PopupPoint, readies the menu and tracks it against the
+  // anchor AnchorOf builds then.
+  void OpenAt(TPoint Point, const std::function<TMenuAnchor()>& AnchorOf);
 
   TPopupAlignment FAlignment = TPopupAlignment::paLeft;
   bool FAutoPopup = true;

@@ -408,6 +408,108 @@ TEST(OxMenuPlacement, TheFirstWindowsShiftKeepsItOnTheWorkArea) {
   }
 }
 
+namespace {
+
+// Where an Office popup menu's window goes, opened by Popup at At: the
+// first window the menu loop shows, on the screen.
+TRect PoppedUpAt(TOxPopupMenu& Menu, const TPoint& At) {
+  TRect window;
+  SetMenuStartHook([&](TMenuWindow* Window) {
+    window = ScreenRectOf(Window);
+    EndMenu();
+  });
+  const TScopeExit unhook([] { SetMenuStartHook(nullptr); });
+  Menu.Popup(At.X, At.Y);
+  return window;
+}
+
+// What of an Office popup window shows: the region leaves a pixel on every
+// side and the strip on the right.
+TRect ShownOf(const TRect& Window) {
+  return {Window.Left + 1, Window.Top + 1, Window.Right - 1 - OxPopupStrip, Window.Bottom - 1};
+}
+
+enum class TShows { FromThePoint, ToThePoint, AboutThePoint, OnTheWorkArea };
+
+struct TPointRow {
+  const char* Name;
+  TPopupAlignment Alignment;
+  bool RightToLeft;
+  bool FirstWidest;  // the first item is the widest, else the narrowest
+  // The point, from the work area and the window's width.
+  std::function<TPoint(const TRect& Work, int Width)> At;
+  TShows Shows;
+};
+
+}  // namespace
+
+// A menu opened at a point shows its edge at the point on whichever side
+// the window has room for, near every edge of the work area and whatever
+// its first item's width: the strip the window hides is made up for by
+// where the window itself ends, not by a guess from the first item.
+TEST(OxMenuPlacement, APopupAtAPointShowsItsEdgeAtThePointNearEveryEdge) {
+  const TRect work = Screen->WorkAreaRect();
+  const int middle = (work.Top + work.Bottom) / 2;
+  const String longest = "The longest entry of this menu, by far the longest";
+  constexpr TPopupAlignment paLeft = TPopupAlignment::paLeft, paRight = TPopupAlignment::paRight;
+  const std::vector<TPointRow> rows = {
+      {"aligned left, room on the right", paLeft, false, false,
+       [&](const TRect& W, int) { return TPoint{W.Left + 100, middle}; }, TShows::FromThePoint},
+      {"aligned left, just room on the right, the first item the widest", paLeft, false, true,
+       [&](const TRect& W, int Width) { return TPoint{W.Right - Width, middle}; }, TShows::FromThePoint},
+      {"aligned left, no room on the right, the first item narrow", paLeft, false, false,
+       [&](const TRect& W, int Width) { return TPoint{W.Right - Width / 2, middle}; }, TShows::ToThePoint},
+      {"aligned left at the work area's right edge", paLeft, false, false,
+       [&](const TRect& W, int) { return TPoint{W.Right - 1, middle}; }, TShows::OnTheWorkArea},
+      {"aligned right, room on the left", paRight, false, false,
+       [&](const TRect& W, int Width) { return TPoint{W.Left + Width + 100, middle}; }, TShows::ToThePoint},
+      {"aligned right, just room on the left, the first item the widest", paRight, false, true,
+       [&](const TRect& W, int Width) { return TPoint{W.Left + Width - OxPopupStrip + 1, middle}; },
+       TShows::ToThePoint},
+      {"aligned right, no room on the left", paRight, false, false,
+       [&](const TRect& W, int) { return TPoint{W.Left + 40, middle}; }, TShows::FromThePoint},
+      {"centred", TPopupAlignment::paCenter, false, false,
+       [&](const TRect& W, int) { return TPoint{(W.Left + W.Right) / 2, middle}; }, TShows::AboutThePoint},
+      {"centred at the work area's right edge", TPopupAlignment::paCenter, false, false,
+       [&](const TRect& W, int) { return TPoint{W.Right - 2, middle}; }, TShows::OnTheWorkArea},
+      {"right to left, aligned left, room on the left", paLeft, true, false,
+       [&](const TRect& W, int Width) { return TPoint{W.Left + Width + 100, middle}; }, TShows::ToThePoint},
+      {"right to left, aligned left, no room on the left", paLeft, true, true,
+       [&](const TRect& W, int) { return TPoint{W.Left + 40, middle}; }, TShows::FromThePoint},
+      {"at the work area's bottom edge", paLeft, false, false,
+       [&](const TRect& W, int) { return TPoint{W.Left + 100, W.Bottom - 3}; }, TShows::FromThePoint},
+  };
+  for (const TPointRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TOxPopupMenu menu(nullptr);
+    menu.SetAlignment(row.Alignment);
+    if (row.RightToLeft) menu.SetBiDiMode(TBiDiMode::bdRightToLeft);
+    AddOxItem(nullptr, menu.Items(), row.FirstWidest ? longest : "a");
+    AddOxItem(nullptr, menu.Items(), row.FirstWidest ? "a" : longest);
+    const int width = PoppedUpAt(menu, {work.Left + 100, middle}).Width();
+    int narrowWidth = 0, narrowHeight = 0;
+    ::MeasureMenuItem(menu.Items()->Find("a"), narrowWidth, narrowHeight);
+    ASSERT_GT(width / 2, narrowWidth + 51) << "the narrow item would fit where the window does not";
+    const TPoint at = row.At(work, width);
+    const TRect window = PoppedUpAt(menu, at);
+    const TRect shown = ShownOf(window);
+    EXPECT_EQ(menu.PopupPoint(), at) << "the point asked for, not where the window was moved to";
+    EXPECT_EQ(window.Width(), width);
+    EXPECT_GE(shown.Left, work.Left);
+    EXPECT_LE(window.Right, work.Right);
+    EXPECT_GE(shown.Top, work.Top);
+    EXPECT_LE(window.Bottom, work.Bottom);
+    EXPECT_TRUE(window.Bottom <= at.Y || window.Top >= at.Y - 2) << "above or below the point, never across it";
+    switch (row.Shows) {
+      case TShows::FromThePoint: EXPECT_EQ(shown.Left, at.X) << "what shows starts at the point"; break;
+      // The first window sits a pixel left, and its region leaves one more.
+      case TShows::ToThePoint: EXPECT_EQ(shown.Right, at.X - 2) << "what shows ends at the point"; break;
+      case TShows::AboutThePoint: EXPECT_NEAR((shown.Left + shown.Right) / 2, at.X, 2); break;
+      case TShows::OnTheWorkArea: break;
+    }
+  }
+}
+
 // The drop-down of an Office menu bar joins its open bar item: the border
 // next to the item is drawn in the background colour, along the window's
 // top under the item and along its bottom where the menu had no room below

@@ -109,27 +109,6 @@ TEST(OxMenus, TheSideBarWidensItsPopupsFirstColumnAndFontsChangeTheHeight) {
   EXPECT_EQ(Measured(first).cy, (textHeight + 6 + 1) / 2 * 2);
 }
 
-TEST(OxMenus, PopupPositionMakesUpForTheHiddenStripOnTheScreenNearest) {
-  struct TCase {
-    int X;
-    TPopupAlignment Alignment;
-    TRect Work;
-    int Expected;
-  };
-  const TRect left = Rect(0, 0, 1024, 768);
-  const TRect right = Rect(1024, 0, 2048, 740);  // a second screen
-  const std::vector<TCase> cases = {
-      {500, TPopupAlignment::paLeft, left, 500},     {900, TPopupAlignment::paLeft, left, 917},
-      {500, TPopupAlignment::paRight, left, 517},    {100, TPopupAlignment::paRight, left, 100},
-      {500, TPopupAlignment::paCenter, left, 508},   {1020, TPopupAlignment::paLeft, left, 1023},
-      {1100, TPopupAlignment::paRight, right, 1100}, {1500, TPopupAlignment::paLeft, right, 1500},
-      {1990, TPopupAlignment::paLeft, right, 2007},  {2040, TPopupAlignment::paCenter, right, 2047},
-  };
-  for (const TCase& c : cases)
-    EXPECT_EQ(OxPopupX(c.X, 100, c.Alignment, c.Work), c.Expected)
-        << c.X << " alignment " << static_cast<int>(c.Alignment);
-}
-
 TEST(OxMenus, AMenuWithoutItemsDoesNotOpen) {
   TOxPopupMenu menu(nullptr);
   bool opened = false;

@@ -19,6 +19,7 @@
 #include "framework/controls/SystemMetrics.h"
 #include "framework/core/Timers.h"
 #include "framework/graphics/ImgList.h"
+#include "support/PopupAnchor.h"
 #include "support/ProcessUntil.h"
 #include "support/XDriver.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
@@ -368,59 +369,95 @@ TEST_F(OxToolBarMenuBarTest, MenusOpenAboveWhenTheyDoNotFitBelowAndLeftOfARightD
   EXPECT_EQ(Captions(file), "&Open,&Save");
 }
 
-// Where a toolbar's Office menu opens against its button, among two
-// monitors side by side: the toolbar's anchor, the Office popup's making up
-// for the strip it hides on its right, and the framework's placement in the
-// work area of the monitor the menu opens on, as the toolbar chains them.
-TEST(OxToolBarMenuPlacement, TheMenuOpensAgainstItsButtonOnItsMonitorWithTheStripMadeUpFor) {
+// Where an Office menu opens against a toolbar's button, or at a point
+// (Popup), among two monitors side by side: the anchor the toolbar or the
+// point makes, the Office popup's making up for the strip it hides on its
+// right, and the framework's placement in the work area of the monitor the
+// menu opens on, as the menu chains them.
+TEST(OxToolBarMenuPlacement, TheMenuOpensAgainstItsButtonOrPointOnItsMonitorWithTheStripMadeUpFor) {
   const TRect left = Rect(0, 0, 1024, 768);
   const TRect right = Rect(1024, 0, 2048, 740);
   const auto workAt = [&](const TPoint& P) { return right.Contains(P) ? right : left; };
   constexpr int least = 60;
-  constexpr TPopupAlignment paLeft = TPopupAlignment::paLeft;
+  constexpr TPopupAlignment paLeft = TPopupAlignment::paLeft, paRight = TPopupAlignment::paRight,
+                            paCenter = TPopupAlignment::paCenter;
+  const auto button = [](const TRect& Button, TDockAlign Dock, TPopupAlignment Alignment, bool RightToLeft) {
+    return ToolBarMenuAnchor(Button, Dock, Alignment, RightToLeft);
+  };
+  const auto point = [](auto... Args) { return PopupAnchorAt(Args...); };
   struct TCase {
     const char* Name;
-    TRect Button;
-    TDockAlign Dock;
-    TPopupAlignment Alignment;
-    bool RightToLeft;
+    TMenuAnchor From;
     TPoint Size;  // the menu's window, its hidden strip included
     TRect Expected;
-    bool LeavesButtonFree = true;
+    TRect KeptFree = {};  // what the menu drops from: what shows of it leaves that free
   };
   const std::vector<TCase> cases = {
-      {"hangs from the button's left edge", Rect(100, 0, 160, 24), TDockAlign::daTop, paLeft, false, {217, 300},
-       Rect(100, 24, 317, 324)},
+      {"hangs from the button's left edge", button(Rect(100, 0, 160, 24), TDockAlign::daTop, paLeft, false),
+       {217, 300}, Rect(100, 24, 317, 324), Rect(100, 0, 160, 24)},
       {"right to left, from the right edge of a button at the monitor's edge, on that monitor",
-       Rect(950, 0, 1010, 24), TDockAlign::daTop, paLeft, true, {217, 300}, Rect(807, 24, 1024, 324)},
-      {"aligned right, it ends where the button starts", Rect(300, 0, 360, 24), TDockAlign::daTop,
-       TPopupAlignment::paRight, false, {217, 300}, Rect(100, 24, 317, 324)},
-      {"centred on the button's left edge", Rect(300, 0, 360, 24), TDockAlign::daTop, TPopupAlignment::paCenter,
-       false, {217, 300}, Rect(200, 24, 417, 324)},
-      {"right to left and aligned right, it starts where the button ends", Rect(300, 0, 360, 24),
-       TDockAlign::daTop, TPopupAlignment::paRight, true, {217, 300}, Rect(360, 24, 577, 324)},
-      {"a right docked bar's menu on the left of the button, what shows just beside it", Rect(500, 100, 524, 124),
-       TDockAlign::daRight, paLeft, false, {217, 300}, Rect(300, 101, 517, 401)},
-      {"the same at the monitor's right edge stays on that monitor", Rect(1000, 100, 1024, 124),
-       TDockAlign::daRight, paLeft, false, {217, 300}, Rect(800, 101, 1017, 401)},
+       button(Rect(950, 0, 1010, 24), TDockAlign::daTop, paLeft, true), {217, 300}, Rect(807, 24, 1024, 324),
+       Rect(950, 0, 1010, 24)},
+      {"aligned right, it ends where the button starts",
+       button(Rect(300, 0, 360, 24), TDockAlign::daTop, paRight, false), {217, 300}, Rect(100, 24, 317, 324),
+       Rect(300, 0, 360, 24)},
+      {"centred on the button's left edge", button(Rect(300, 0, 360, 24), TDockAlign::daTop, paCenter, false),
+       {217, 300}, Rect(200, 24, 417, 324), Rect(300, 0, 360, 24)},
+      {"right to left and aligned right, it starts where the button ends",
+       button(Rect(300, 0, 360, 24), TDockAlign::daTop, paRight, true), {217, 300}, Rect(360, 24, 577, 324),
+       Rect(300, 0, 360, 24)},
+      {"a right docked bar's menu on the left of the button, what shows just beside it",
+       button(Rect(500, 100, 524, 124), TDockAlign::daRight, paLeft, false), {217, 300}, Rect(300, 101, 517, 401),
+       Rect(500, 100, 524, 124)},
+      {"the same at the monitor's right edge stays on that monitor",
+       button(Rect(1000, 100, 1024, 124), TDockAlign::daRight, paLeft, false), {217, 300},
+       Rect(800, 101, 1017, 401), Rect(1000, 100, 1024, 124)},
       {"a left docked bar's menu wider than both sides: cut to the roomier one, the button free",
-       Rect(400, 100, 424, 124), TDockAlign::daLeft, paLeft, false, {717, 300}, Rect(424, 101, 1024, 401)},
-      {"a bottom docked bar's menu stands on its button", Rect(100, 700, 160, 724), TDockAlign::daBottom, paLeft,
-       false, {217, 300}, Rect(100, 400, 317, 700)},
-      {"a button as tall as the work area: the menu is cut to the least, not to nothing", Rect(100, 0, 160, 768),
-       TDockAlign::daTop, paLeft, false, {217, 300}, Rect(100, 708, 317, 768), false},
+       button(Rect(400, 100, 424, 124), TDockAlign::daLeft, paLeft, false), {717, 300}, Rect(424, 101, 1024, 401),
+       Rect(400, 100, 424, 124)},
+      {"a bottom docked bar's menu stands on its button",
+       button(Rect(100, 700, 160, 724), TDockAlign::daBottom, paLeft, false), {217, 300}, Rect(100, 400, 317, 700),
+       Rect(100, 700, 160, 724)},
+      {"a button as tall as the work area: the menu is cut to the least, not to nothing",
+       button(Rect(100, 0, 160, 768), TDockAlign::daTop, paLeft, false), {217, 300}, Rect(100, 708, 317, 768)},
+      {"at a point, aligned left, with room: from the point", point(500, 300, paLeft), {217, 300},
+       Rect(500, 300, 717, 600)},
+      {"at a point, aligned left, no room on the right: what shows ends at the point", point(900, 300, paLeft),
+       {217, 300}, Rect(700, 300, 917, 600)},
+      {"at a point, aligned left, at the monitor's right edge: the window's edge on it", point(1020, 300, paLeft),
+       {217, 300}, Rect(807, 300, 1024, 600)},
+      {"at a point, aligned left, just room on the right: from the point", point(807, 300, paLeft), {217, 300},
+       Rect(807, 300, 1024, 600)},
+      {"at a point, aligned right, with room: what shows ends at the point", point(500, 300, paRight), {217, 300},
+       Rect(300, 300, 517, 600)},
+      {"at a point, aligned right, just room on the left", point(200, 300, paRight), {217, 300},
+       Rect(0, 300, 217, 600)},
+      {"at a point, aligned right, no room on the left: from the point", point(100, 300, paRight), {217, 300},
+       Rect(100, 300, 317, 600)},
+      {"at a point, centred, half the strip right", point(500, 300, paCenter), {217, 300}, Rect(400, 300, 617, 600)},
+      {"at a point, right to left, aligned left: what shows ends at the point", point(500, 300, paLeft, true),
+       {217, 300}, Rect(300, 300, 517, 600)},
+      {"at a point near the bottom: above it", point(500, 700, paLeft), {217, 300}, Rect(500, 400, 717, 700)},
+      {"at a point on the second monitor, aligned right, no room on its left", point(1100, 300, paRight),
+       {217, 300}, Rect(1100, 300, 1317, 600)},
+      {"at a point on the second monitor, aligned left, with room", point(1500, 300, paLeft), {217, 300},
+       Rect(1500, 300, 1717, 600)},
+      {"at a point on the second monitor, aligned left, no room on the right", point(1990, 300, paLeft), {217, 300},
+       Rect(1790, 300, 2007, 600)},
+      {"at a point on the second monitor, centred at its right edge: pushed onto it", point(2040, 300, paCenter),
+       {217, 300}, Rect(1831, 300, 2048, 600)},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const TMenuAnchor button = ToolBarMenuAnchor(c.Button, c.Dock, c.Alignment, c.RightToLeft);
-    const TMenuAnchor anchor = OxPopupAnchor(button, workAt(MenuAnchorPoint(button)));
+    const TMenuAnchor anchor = OxPopupAnchor(c.From, workAt(MenuAnchorPoint(c.From)));
     const TRect placed = PlaceMenuWindow(anchor, c.Size, least, workAt(MenuAnchorPoint(anchor)));
     EXPECT_EQ(placed, c.Expected) << "(" << placed.Left << "," << placed.Top << ")-(" << placed.Right << ","
                                   << placed.Bottom << ")";
     const TRect shown{placed.Left + 1, placed.Top + 1, placed.Right - 1 - OxPopupStrip, placed.Bottom - 1};
-    const bool covers = shown.Left < c.Button.Right && c.Button.Left < shown.Right && shown.Top < c.Button.Bottom &&
-                        c.Button.Top < shown.Bottom;
-    if (c.LeavesButtonFree) EXPECT_FALSE(covers) << "what shows of the menu leaves the button free";
+    const TRect& free = c.KeptFree;
+    const bool covers =
+        shown.Left < free.Right && free.Left < shown.Right && shown.Top < free.Bottom && free.Top < shown.Bottom;
+    EXPECT_FALSE(covers) << "what shows of the menu leaves what it drops from free";
   }
 }
 

@@ -14,6 +14,7 @@
 #include "framework/controls/StdCtrls.h"
 #include "framework/controls/StdEdits.h"
 #include "support/GuiTestSupport.h"
+#include "support/PopupAnchor.h"
 
 namespace {
 
@@ -305,6 +306,39 @@ TEST_F(PopupFixture, AMenuStaysOnTheScreenAndAnEmptyOneDoesNotOpen) {
   });
   Menu->SetAlignment(TPopupAlignment::paRight);
   Menu->Popup(200, 100);
+}
+
+// OnPopup may set how the menu opens (filling it is the handler's usual
+// work, and its settings go with it): the menu opens as the handler left
+// them.
+TEST_F(PopupFixture, TheMenuOpensAsItsOnPopupHandlerLeftIt) {
+  struct TRow {
+    const char* Name;
+    std::function<void(TPopupMenu&)> OnPopup;
+    bool EndsAtThePoint;
+  };
+  const std::vector<TRow> rows = {
+      {"left as it was: aligned left, it starts at the point", [](TPopupMenu&) {}, false},
+      {"aligned right: it ends at the point", [](TPopupMenu& M) { M.SetAlignment(TPopupAlignment::paRight); }, true},
+      {"right to left: it ends at the point", [](TPopupMenu& M) { M.SetBiDiMode(TBiDiMode::bdRightToLeft); }, true},
+  };
+  const TPoint at{400, 300};
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TPopupMenu menu(nullptr);
+    Add(menu.Items(), "Item");
+    menu.OnPopup = [&](TObject*) { row.OnPopup(menu); };
+    int left = 0, right = 0;
+    SetMenuStartHook([&](TMenuWindow* window) {
+      left = window->Left();
+      right = window->Left() + window->Width();
+      EndMenu();
+    });
+    menu.Popup(at.X, at.Y);
+    SetMenuStartHook(nullptr);
+    EXPECT_EQ(row.EndsAtThePoint ? right : left, at.X);
+    EXPECT_EQ(menu.PopupPoint(), at);
+  }
 }
 
 TEST_F(PopupFixture, ARightClickOpensTheControlsPopupMenu) {
@@ -725,7 +759,25 @@ TEST(MenuPlacement, AnAnchoredWindowKeepsToItsMonitorAndNeverCoversItsAnchorNorV
     TRect Expected;
   };
   const TMenuSpan besideDown{100, 100, false, false, true};
+  const auto point = [](auto... Args) { return PopupAnchorAt(Args...); };
+  constexpr TPopupAlignment paLeft = TPopupAlignment::paLeft, paRight = TPopupAlignment::paRight;
   const std::vector<TCase> cases = {
+      {"a popup at a point, aligned left, with room: from the point", point(500, 300, paLeft), {200, 100},
+       Rect(500, 300, 700, 400)},
+      {"a popup at a point near the right edge: on the left of the point", point(900, 300, paLeft), {200, 100},
+       Rect(700, 300, 900, 400)},
+      {"a popup at a point, aligned right, near the left edge: on the right of the point", point(100, 300, paRight),
+       {200, 100}, Rect(100, 300, 300, 400)},
+      {"a right-to-left popup aligned left ends at the point", point(500, 300, paLeft, true), {200, 100},
+       Rect(300, 300, 500, 400)},
+      {"a popup at a point near the bottom: above the point", point(500, 700, paLeft), {200, 100},
+       Rect(500, 600, 700, 700)},
+      {"a popup centred near the top left corner: pushed onto the work area", point(20, 0, TPopupAlignment::paCenter),
+       {200, 100}, Rect(0, 0, 200, 100)},
+      {"a popup near the second monitor's shorter bottom: above the point, on that monitor",
+       point(1100, 700, paLeft), {200, 100}, Rect(1100, 600, 1300, 700)},
+      {"a popup aligned right at the second monitor's left edge ends at the point, on the first monitor",
+       point(1024, 300, paRight), {200, 100}, Rect(824, 300, 1024, 400)},
       {"opening leftwards from a button at the left monitor's right edge stays on that monitor",
        {{1000, 1024, true, false, true, true}, besideDown}, {200, 100}, Rect(800, 100, 1000, 200)},
       {"opening rightwards from the same button goes on to the next monitor",
