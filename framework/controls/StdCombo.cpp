@@ -40,6 +40,9 @@ public:
   TCustomComboBox* Owner() const { return dynamic_cast<TCustomComboBox*>(Control()); }
   // True while the combo box handles an event (and hands it to its edit part).
   bool Handling() const { return FHandling > 0; }
+  void FollowTypedItem() {
+    if (TCustomComboBox* combo = Owner()) combo->FollowTypedItem();
+  }
 
   void showPopup() override {
     TCustomComboBox* combo = Owner();
@@ -54,7 +57,9 @@ public:
     // The list takes the mouse, as a list window of the system does: the
     // press that dropped it never sees its release here, and a capture
     // left with the combo box would swallow the next click in the window.
+    // Giving it up tells the holder, whose handler may free the combo box.
     if (GetCaptureControl()) ReleaseCapture();
+    if (!alive) return;
     // The list opens on the item typed, and a choice in it is measured against it.
     combo->FollowTypedItem();
     QComboBox::showPopup();
@@ -116,8 +121,7 @@ protected:
     // A deferred delete frees the widget within the call: nothing of it may
     // be touched afterwards.
     if (Event->type() == QEvent::DeferredDelete) return TQtHost<QComboBox>::event(Event);
-    if (FHandling == 0 && StepsThroughItems(Event))
-      if (TCustomComboBox* combo = Owner()) combo->FollowTypedItem();
+    if (FHandling == 0 && StepsThroughItems(Event)) FollowTypedItem();
     ++FHandling;
     const bool result = TQtHost<QComboBox>::event(Event);
     --FHandling;
@@ -160,11 +164,21 @@ protected:
   bool event(QEvent* Event) override {
     const QEvent::Type type = Event->type();
     const bool forwarded = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::FocusIn;
-    if (!forwarded || FCombo->Handling()) return QLineEdit::event(Event);
-    return QCoreApplication::sendEvent(FCombo, Event);
+    if (forwarded && !FCombo->Handling()) return QCoreApplication::sendEvent(FCombo, Event);
+    // The toolkit measures the text against its own current index when the
+    // editing ends and, where they differ, chooses the item of the text.
+    if (EndsEditing(Event)) FCombo->FollowTypedItem();
+    return QLineEdit::event(Event);
   }
 
 private:
+  // Leaving the box and Return or Enter in it.
+  static bool EndsEditing(QEvent* Event) {
+    if (Event->type() == QEvent::FocusOut) return true;
+    if (Event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(Event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+  }
   TComboHost* FCombo;
 };
 
@@ -492,13 +506,13 @@ void TCustomComboBox::WMGetDlgCode(TMessage& Message) {
   if (DroppedDown()) Message.Result |= DLGC_WANTALLKEYS;
 }
 
-// A text set by the program: the edit part shows it; a drop-down list
-// selects the item of that text (none: the text is empty).
+// A text set by the program selects the item of that text, as typing does,
+// so that a later choice of the item shown before is one of another item.
+// The edit part shows the text; a drop-down list shows the item's (none: the
+// text is empty).
 void TCustomComboBox::CMTextChanged(TMessage& Message) {
-  if (!IsEditable()) {
-    FItemIndex = FItems.FindExact(-1, Text());
-    TextChangedByWindow(FItemIndex >= 0 ? FItems[FItemIndex].Text : String());
-  }
+  FItemIndex = FItems.FindExact(-1, Text());
+  if (!IsEditable()) TextChangedByWindow(FItemIndex >= 0 ? FItems[FItemIndex].Text : String());
   ShowSelection();
   TWinControl::CMTextChanged(Message);
 }

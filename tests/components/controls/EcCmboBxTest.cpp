@@ -8,6 +8,7 @@
 
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/controls/StdEdits.h"
 #include "framework/graphics/Bitmaps.h"
 #include "support/XDriver.h"
 
@@ -249,7 +250,8 @@ TEST(EcComboBoxOnScreen, ATypedChoiceFiresTheSelectionEventsOnlyForAnotherItem) 
     // Letters are typed; '|': a pause as long as the search timeout; '<' and
     // '>': Up and Down; '(' and ')': the wheel up and down; '^': the list
     // dropped by its arrow; '#' and a digit: that item of the open list
-    // clicked; '!': the events so far are not counted.
+    // clicked; '!': the events so far are not counted; '\t' and '\r': Tab
+    // (to the next control) and Return; '$': the program sets the text Custom.
     const char* Keys;
     int To;
     std::vector<String> Events;
@@ -300,6 +302,13 @@ TEST(EcComboBoxOnScreen, ATypedChoiceFiresTheSelectionEventsOnlyForAnotherItem) 
        editable, true, upper, "MEDIUM"},
       {"the framework's editable box in upper case, the shown item clicked", 3, true, "#3", 3, none, editable, true,
        upper, "HIGH"},
+      // Down steps nowhere from the last item: the completed rest stays selected, so typing on replaces it.
+      {"the framework's editable box, a completed item typed on after Down on it", 1, false, "ma!>y", -1,
+       {"change -1"}, editable, true, TEditCharCase::ecNormal, "May"},
+      {"the framework's editable box, an item typed, then Tab", 1, false, "h!\t", 3, none, editable, true},
+      {"the framework's editable box, an item typed, then Return", 1, false, "h!\r", 3, none, editable, true},
+      {"the framework's editable box, a text set by the program, then the item shown before clicked", 2, false,
+       "$^#2", 2, {"click 2", "select 2", "change 2"}, editable, true, TEditCharCase::ecNormal, "Medium"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -308,6 +317,9 @@ TEST(EcComboBoxOnScreen, ATypedChoiceFiresTheSelectionEventsOnlyForAnotherItem) 
     TCustomComboBox* combo = c.Framework ? static_cast<TCustomComboBox*>(new TComboBox(&form)) : new TEcComboBox(&form);
     combo->SetParent(&form);
     combo->SetBounds(10, 10, 150, 21);
+    auto* next = new TEdit(&form);  // where Tab goes
+    next->SetParent(&form);
+    next->SetBounds(10, 50, 150, 21);
     combo->SetStyle(c.Style);
     combo->SetCharCase(c.Case);
     for (const char* item : {"Off", "Low", "Medium", "High", "Max"}) combo->Items()->Add(item);
@@ -349,6 +361,15 @@ TEST(EcComboBoxOnScreen, ATypedChoiceFiresTheSelectionEventsOnlyForAnotherItem) 
         switch (*key) {
           case '|': User.Gui([&] { PauseSearch(static_cast<TEcComboBox*>(combo)); }); continue;
           case '!': User.Gui([&] { events.clear(); }); continue;
+          case '$': User.Gui([&] { combo->SetText("Custom"); }); continue;
+          case '\t':
+            User.Key("Tab");
+            ASSERT_TRUE(User.WaitForGui([&] { return next->Focused(); })) << "Tab left the combo box";
+            continue;
+          case '\r':
+            User.Key("Return");
+            ++typed;  // it reaches the box as a character too
+            break;
           case '^': drop(); continue;
           case '#': {
             TRect dropped;
