@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -39,6 +40,9 @@ public:
   TCustomComboBox* Owner() const { return dynamic_cast<TCustomComboBox*>(Control()); }
   // True while the combo box handles an event (and hands it to its edit part).
   bool Handling() const { return FHandling > 0; }
+  void FollowTypedItem() {
+    if (TCustomComboBox* combo = Owner()) combo->FollowTypedItem();
+  }
 
   void showPopup() override {
     TCustomComboBox* combo = Owner();
@@ -53,7 +57,11 @@ public:
     // The list takes the mouse, as a list window of the system does: the
     // press that dropped it never sees its release here, and a capture
     // left with the combo box would swallow the next click in the window.
+    // Giving it up tells the holder, whose handler may free the combo box.
     if (GetCaptureControl()) ReleaseCapture();
+    if (!alive) return;
+    // The list opens on the item typed, and a choice in it is measured against it.
+    combo->FollowTypedItem();
     QComboBox::showPopup();
     // Qt opens no list for a box without items: the drop-down ends at once.
     if (!view()->window()->isVisible()) return combo->EndDropDown(CBN_SELENDCANCEL);
@@ -113,6 +121,7 @@ protected:
     // A deferred delete frees the widget within the call: nothing of it may
     // be touched afterwards.
     if (Event->type() == QEvent::DeferredDelete) return TQtHost<QComboBox>::event(Event);
+    if (FHandling == 0 && StepsThroughItems(Event)) FollowTypedItem();
     ++FHandling;
     const bool result = TQtHost<QComboBox>::event(Event);
     --FHandling;
@@ -120,6 +129,14 @@ protected:
   }
 
 private:
+  // The wheel and the keys with which the toolkit steps through the items
+  // of a closed box.
+  static bool StepsThroughItems(QEvent* Event) {
+    if (Event->type() == QEvent::Wheel) return true;
+    if (Event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(Event)->key();
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+  }
   // The list drops below the combo box, or opens above it when the screen
   // has no room below.
   void PlacePopup() {
@@ -147,11 +164,21 @@ protected:
   bool event(QEvent* Event) override {
     const QEvent::Type type = Event->type();
     const bool forwarded = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::FocusIn;
-    if (!forwarded || FCombo->Handling()) return QLineEdit::event(Event);
-    return QCoreApplication::sendEvent(FCombo, Event);
+    if (forwarded && !FCombo->Handling()) return QCoreApplication::sendEvent(FCombo, Event);
+    // The toolkit measures the text against its own current index when the
+    // editing ends and, where they differ, chooses the item of the text.
+    if (EndsEditing(Event)) FCombo->FollowTypedItem();
+    return QLineEdit::event(Event);
   }
 
 private:
+  // Leaving the box and Return or Enter in it.
+  static bool EndsEditing(QEvent* Event) {
+    if (Event->type() == QEvent::FocusOut) return true;
+    if (Event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(Event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+  }
   TComboHost* FCombo;
 };
 
@@ -208,6 +235,10 @@ HWND TCustomComboBox::CreateWindowHost() {
       Notify(comboOf(), [](TCustomComboBox* Combo) { Combo->UserEdited(); });
     });
   }
+  QObject::connect(host, &QComboBox::currentIndexChanged, host, [comboOf] {
+    // The program's moves are no choice of the user's.
+    Notify(comboOf(), [](TCustomComboBox* Combo) { Combo->FToolkitMoved = Combo->FProgramChanges == 0; });
+  });
   QObject::connect(host, qOverload<int>(&QComboBox::activated), host, [comboOf](int Index) {
     Notify(comboOf(), [Index](TCustomComboBox* Combo) { Combo->UserSelected(Index); });
   });
@@ -333,25 +364,29 @@ void TCustomComboBox::ItemsChanged() {
 // ---------------------------------------------------------------------------
 // What the user does
 
+// The toolkit shows the chosen item's text, which selects it here, before it
+// hands on the choice: whether its own index moved in this choice tells a
+// choice of another item, however it was made (list, key or wheel).
 void TCustomComboBox::UserSelected(int Index) {
+  const bool moved = std::exchange(FToolkitMoved, false);
   if (FProgramChanges > 0 || !FItems.Valid(Index)) return;
   // The list's end may reach a handler that frees the combo box.
   const TLiveGuard alive(this);
   const bool fromList = std::exchange(FCloseUpPending, false);
   if (fromList) Perform(CN_COMMAND, CommandCode(CBN_SELENDOK), 0);
-  if (alive && ChooseByUser(Index) && fromList) Perform(CN_COMMAND, CommandCode(CBN_CLOSEUP), 0);
+  if (alive && Choose(Index, moved) && fromList) Perform(CN_COMMAND, CommandCode(CBN_CLOSEUP), 0);
 }
+
+bool TCustomComboBox::ChooseByUser(int Index) { return Choose(Index, false); }
 
 // Only a choice that selects another item is announced: a handler that acts
 // on a change (reloads what the item names, say) must not undo what the user
-// did since for a choice that changed nothing. In the editable styles the
-// toolkit shows the chosen item's text, which selects it, before it hands on
-// the choice: there every choice is announced.
-bool TCustomComboBox::ChooseByUser(int Index) {
+// did since for a choice that changed nothing.
+bool TCustomComboBox::Choose(int Index, bool Another) {
+  if (!Another && Index == FItemIndex) return true;
   const TLiveGuard alive(this);
-  const bool another = Index != FItemIndex;
-  if (another) Perform(CB_SETCURSEL, Index);
-  if (alive && (another || IsEditable())) Perform(CN_COMMAND, CommandCode(CBN_SELCHANGE), 0);
+  Perform(CB_SETCURSEL, Index);
+  if (alive) Perform(CN_COMMAND, CommandCode(CBN_SELCHANGE), 0);
   return alive.Alive();
 }
 
@@ -381,6 +416,31 @@ void TCustomComboBox::UserEdited() {
   FTypedLength = static_cast<int>(Combo()->lineEdit()->text().size());
   if (FTypedLength > previous) Complete();
   Perform(CN_COMMAND, CommandCode(CBN_EDITCHANGE), 0);
+}
+
+// Typing selects the item of the typed text here, not in the toolkit: its
+// current index catches up before it steps through the items, so that its
+// keys, wheel and list step on from the item typed and its choice is
+// measured against it. Moving the index writes the item's text into the
+// edit part (in its letter case, which may read the same): what the user
+// typed comes back, with its caret and selection. Only then, as moving
+// forgets what the edit part could undo.
+void TCustomComboBox::FollowTypedItem() {
+  QComboBox* combo = Combo();
+  if (!combo || combo->currentIndex() == FItemIndex) return;
+  QLineEdit* edit = combo->lineEdit();
+  if (!edit) return combo->setCurrentIndex(FItemIndex);
+  const QString typed = edit->text();
+  const int caret = edit->cursorPosition();
+  const int start = edit->selectionStart();
+  const int length = static_cast<int>(edit->selectedText().size());
+  ++FProgramChanges;
+  combo->setCurrentIndex(FItemIndex);
+  if (edit->text() != typed) edit->setText(typed);
+  if (length == 0) edit->setCursorPosition(caret);
+  else if (caret == start) edit->setSelection(start + length, -length);
+  else edit->setSelection(start, length);
+  --FProgramChanges;
 }
 
 // Text typed at the end is completed to the first item it begins, the rest
@@ -446,13 +506,13 @@ void TCustomComboBox::WMGetDlgCode(TMessage& Message) {
   if (DroppedDown()) Message.Result |= DLGC_WANTALLKEYS;
 }
 
-// A text set by the program: the edit part shows it; a drop-down list
-// selects the item of that text (none: the text is empty).
+// A text set by the program selects the item of that text, as typing does,
+// so that a later choice of the item shown before is one of another item.
+// The edit part shows the text; a drop-down list shows the item's (none: the
+// text is empty).
 void TCustomComboBox::CMTextChanged(TMessage& Message) {
-  if (!IsEditable()) {
-    FItemIndex = FItems.FindExact(-1, Text());
-    TextChangedByWindow(FItemIndex >= 0 ? FItems[FItemIndex].Text : String());
-  }
+  FItemIndex = FItems.FindExact(-1, Text());
+  if (!IsEditable()) TextChangedByWindow(FItemIndex >= 0 ? FItems[FItemIndex].Text : String());
   ShowSelection();
   TWinControl::CMTextChanged(Message);
 }

@@ -205,8 +205,13 @@ private:
   void EndDropDown(int Ending);
   // A list closed by Qt with no choice after it ends as given up.
   void FinishPendingCloseUp();
+  // Selects the item the user chose, and announces it when it is another
+  // item than the selected one or Another says so.
+  bool Choose(int Index, bool Another);
   void EditTextChanged();
   void UserEdited();
+  // The toolkit's current index on the item typing selected.
+  void FollowTypedItem();
   void Complete();
   void ShowSelection();
   void FollowEditCase(QLineEdit* Edit);
@@ -239,6 +244,7 @@ private:
   bool FCloseUpPending = false;  // Qt closed the list; a choice may follow
   int FTopIndex = 0;
   int FProgramChanges = 0;
+  bool FToolkitMoved = false;  // the toolkit's current index moved in the user's choice under way
   int FTypedLength = 0;  // the length of what the user last typed
 };
 

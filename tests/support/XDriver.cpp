@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <optional>
 #include <chrono>
 #include <thread>
@@ -236,6 +237,15 @@ void TXDriver::Click(TControl* Control) { Click(ScreenPoint(Control)); }
 
 void TXDriver::ClickAt(TControl* Control, const TPoint& ClientPos, TMouseButton Button) {
   Click(ScreenPoint(Control, ClientPos), Button);
+}
+
+void TXDriver::Wheel(int Notches) {
+  // The X server reports the wheel as buttons 4 (up) and 5 (down).
+  const unsigned button = Notches > 0 ? 4 : 5;
+  for (int notch = 0; notch < std::abs(Notches); ++notch) {
+    FakeButton(button, true);
+    FakeButton(button, false);
+  }
 }
 
 unsigned TXDriver::ChordKey(const std::string& Name) const {

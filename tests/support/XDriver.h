@@ -85,6 +85,9 @@ public:
   void Click(const TPoint& ScreenPos, TMouseButton Button = TMouseButton::mbLeft);
   void Click(TControl* Control);
   void ClickAt(TControl* Control, const TPoint& ClientPos, TMouseButton Button = TMouseButton::mbLeft);
+  // Turns the wheel where the pointer is by whole notches: away from the
+  // user (up) for positive Notches, towards the user (down) for negative.
+  void Wheel(int Notches);
 
   // Keys by their X names ("F10", "Right", "Return", "Escape", "space",
   // "a"), modifiers before a plus: "Alt+f", "Ctrl+Shift+Tab". Key presses

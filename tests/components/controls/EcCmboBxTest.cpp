@@ -8,6 +8,7 @@
 
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/controls/StdEdits.h"
 #include "framework/graphics/Bitmaps.h"
 #include "support/XDriver.h"
 
@@ -228,43 +229,99 @@ TEST_F(EcComboBox, OnlyOwnerDrawnItemsTakeAHeightOfTheirOwn) {
 }
 
 
+// Lets the search timeout pass: the next letter starts a new search.
+void PauseSearch(TEcComboBox* Combo) { Combo->SearchTimer()->OnTimer()(Combo->SearchTimer()); }
+
 // A drop-down list (and an editable combo box's list) chosen from by typing,
-// as the user types at the screen:
+// by keys, by the wheel and by the mouse, as the user does at the screen:
 // closed, the typed letters search from the list's start (a repeated letter
 // after a pause finds the same item again); open, they move the list's
 // highlight and Return chooses. Only a choice of another item fires the
 // click, the select and the change, so that a handler reloading what the
-// item names keeps what the user did meanwhile.
+// item names keeps what the user did meanwhile. The editable styles show the
+// chosen item's text before the choice is handed on, and that is no choice
+// of another item of its own; the framework's combo box leaves the wheel to
+// the toolkit, where the control set's steps through the items itself.
 TEST(EcComboBoxOnScreen, ATypedChoiceFiresTheSelectionEventsOnlyForAnotherItem) {
   struct TCase {
     const char* Name;
     int From;
     bool Dropped;
-    const char* Keys;  // '|': a pause as long as the search timeout
+    // Letters are typed; '|': a pause as long as the search timeout; '<' and
+    // '>': Up and Down; '(' and ')': the wheel up and down; '^': the list
+    // dropped by its arrow; '#' and a digit: that item of the open list
+    // clicked; '!': the events so far are not counted; '\t' and '\r': Tab
+    // (to the next control) and Return; '$': the program sets the text Custom.
+    const char* Keys;
     int To;
     std::vector<String> Events;
     TComboBoxStyle Style = TComboBoxStyle::csDropDownList;
+    bool Framework = false;  // the framework's combo box rather than the control set's
+    TEditCharCase Case = TEditCharCase::ecNormal;
+    const char* Shown = nullptr;  // the text shown at the end, when it matters
   };
   constexpr TComboBoxStyle editable = TComboBoxStyle::csDropDown;
+  constexpr TComboBoxStyle list = TComboBoxStyle::csDropDownList;
+  constexpr TEditCharCase upper = TEditCharCase::ecUpperCase;
   const std::vector<String> none;
+  const std::vector<String> toHigh{"click 3", "select 3", "change 3"};
+  const std::vector<String> downAndUp{"click 2", "select 2", "change 2", "click 1", "select 1", "change 1"};
   const TCase cases[] = {
-      {"a letter picking another item", 1, false, "h", 3, {"click 3", "select 3", "change 3"}},
+      {"a letter picking another item", 1, false, "h", 3, toHigh},
       {"a letter picking the current item", 3, false, "h", 3, none},
       {"a repeated letter after a pause", 0, false, "m|m", 2, {"click 2", "select 2", "change 2"}},
       {"a repeated letter without a pause", 0, false, "mm", 2, {"click 2", "select 2", "change 2"}},
-      {"an open list, a letter picking another item", 1, true, "h", 3, {"click 3", "select 3", "change 3"}},
+      {"an open list, a letter picking another item", 1, true, "h", 3, toHigh},
       {"an open list, a letter picking the current item", 3, true, "h", 3, none},
-      {"editable, an open list, a letter picking another item", 1, true, "h", 3,
-       {"click 3", "select 3", "change 3"}, editable},
+      {"editable, an open list, a letter picking another item", 1, true, "h", 3, toHigh, editable},
+      {"editable, an open list, a letter picking the current item", 3, true, "h", 3, none, editable},
+      {"editable, an open list, the shown item clicked", 2, true, "#2", 2, none, editable},
+      {"editable, an open list, another item clicked", 1, true, "#3", 3, toHigh, editable},
+      {"editable, Down and Up", 1, false, "><", 1, downAndUp, editable},
+      {"editable, Down on the last item", 4, false, ">", 4, none, editable},
+      {"editable, the wheel down and up", 1, false, ")(", 1, downAndUp, editable},
+      {"editable upper case, another item clicked", 1, true, "#3", 3, toHigh, editable, false, upper, "HIGH"},
+      {"the framework's list, the wheel down and up", 1, false, ")(", 1, downAndUp, list, true},
+      {"the framework's list, the shown item clicked", 2, true, "#2", 2, none, list, true},
+      {"the framework's editable box, the shown item clicked", 2, true, "#2", 2, none, editable, true},
+      {"the framework's editable box, another item clicked", 1, true, "#3", 3, toHigh, editable, true},
+      {"the framework's editable box, Down and Up", 1, false, "><", 1, downAndUp, editable, true},
+      {"the framework's editable box, Up on the first item", 0, false, "<", 0, none, editable, true},
+      {"the framework's editable box, the wheel down and up", 1, false, ")(", 1, downAndUp, editable, true},
+      {"the framework's editable box, the wheel down on the last item", 4, false, ")", 4, none, editable, true},
+      {"the framework's editable box, an item's text typed, then that item clicked", 1, false, "high!^#3", 3, none,
+       editable, true},
+      {"the framework's editable box, an item's text typed, then Down", 0, false, "high!>", 4,
+       {"click 4", "select 4", "change 4"}, editable, true},
+      // Up steps to no item from a text of no item: what was typed stays, caret and all.
+      {"the framework's editable box, a text of no item typed, Up, then more typed", 0, false, "zy<!x", -1,
+       {"change -1"}, editable, true, TEditCharCase::ecNormal, "zyx"},
+      {"the framework's editable box, a text of no item typed, then Down", 2, false, "zy!>", 0,
+       {"click 0", "select 0", "change 0"}, editable, true},
+      {"the framework's editable box in upper case, the wheel down", 1, false, ")", 2, {"click 2", "select 2", "change 2"},
+       editable, true, upper, "MEDIUM"},
+      {"the framework's editable box in upper case, the shown item clicked", 3, true, "#3", 3, none, editable, true,
+       upper, "HIGH"},
+      // Down steps nowhere from the last item: the completed rest stays selected, so typing on replaces it.
+      {"the framework's editable box, a completed item typed on after Down on it", 1, false, "ma!>y", -1,
+       {"change -1"}, editable, true, TEditCharCase::ecNormal, "May"},
+      {"the framework's editable box, an item typed, then Tab", 1, false, "h!\t", 3, none, editable, true},
+      {"the framework's editable box, an item typed, then Return", 1, false, "h!\r", 3, none, editable, true},
+      {"the framework's editable box, a text set by the program, then the item shown before clicked", 2, false,
+       "$^#2", 2, {"click 2", "select 2", "change 2"}, editable, true, TEditCharCase::ecNormal, "Medium"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TForm form(nullptr);
     form.SetBounds(100, 100, 300, 200);
-    auto* combo = new TEcComboBox(&form);
+    TCustomComboBox* combo = c.Framework ? static_cast<TCustomComboBox*>(new TComboBox(&form)) : new TEcComboBox(&form);
     combo->SetParent(&form);
     combo->SetBounds(10, 10, 150, 21);
+    auto* next = new TEdit(&form);  // where Tab goes
+    next->SetParent(&form);
+    next->SetBounds(10, 50, 150, 21);
     combo->SetStyle(c.Style);
+    combo->SetCharCase(c.Case);
     for (const char* item : {"Off", "Low", "Medium", "High", "Max"}) combo->Items()->Add(item);
     combo->SetItemIndex(c.From);
     std::vector<String> events;
@@ -274,39 +331,84 @@ TEST(EcComboBoxOnScreen, ATypedChoiceFiresTheSelectionEventsOnlyForAnotherItem) 
     combo->OnClick = record("click");
     combo->OnSelect = record("select");
     combo->OnChange = record("change");
-    int closeUps = 0, chars = 0;
+    int closeUps = 0, chars = 0, steps = 0, wheels = 0;
     combo->OnCloseUp = [&](TObject*) { ++closeUps; };
     const TWndMethod inherited = combo->WindowProc;
-    combo->WindowProc = [&chars, inherited](TMessage& Message) {
+    combo->WindowProc = [&, inherited](TMessage& Message) {
       inherited(Message);
       chars += Message.Msg == WM_CHAR;
+      steps += Message.Msg == WM_KEYDOWN && (Message.WParam == VK_UP || Message.WParam == VK_DOWN);
+      wheels += Message.Msg == WM_MOUSEWHEEL;
     };
     TXDriver::Run([&](TXDriver& User) {
       ASSERT_TRUE(User.ShowActive(&form));
       User.Gui([&] { combo->SetFocus(); });
-      if (c.Dropped) {
+      int drops = 0;
+      const auto open = [&] {
+        bool dropped = false;
+        User.Gui([&] { dropped = combo->DroppedDown(); });
+        return dropped;
+      };
+      const auto drop = [&] {
         User.ClickAt(combo, {combo->Width() - 6, combo->Height() / 2});
+        ++drops;
         ASSERT_TRUE(User.WaitForGui([&] { return combo->DroppedDown(); }));
         User.WaitFor([] { return false; }, 300);  // the list takes the keyboard
-      }
-      int typed = 0;
-      for (const char* key = c.Keys; *key; ++key) {
-        if (*key == '|') {
-          User.Gui([&] { combo->SearchTimer()->OnTimer()(combo->SearchTimer()); });
-          continue;
+      };
+      if (c.Dropped) drop();
+      int typed = 0, stepped = 0, turned = 0;
+      for (const char* key = c.Keys; *key && !::testing::Test::HasFatalFailure(); ++key) {
+        switch (*key) {
+          case '|': User.Gui([&] { PauseSearch(static_cast<TEcComboBox*>(combo)); }); continue;
+          case '!': User.Gui([&] { events.clear(); }); continue;
+          case '$': User.Gui([&] { combo->SetText("Custom"); }); continue;
+          case '\t':
+            User.Key("Tab");
+            ASSERT_TRUE(User.WaitForGui([&] { return next->Focused(); })) << "Tab left the combo box";
+            continue;
+          case '\r':
+            User.Key("Return");
+            ++typed;  // it reaches the box as a character too
+            break;
+          case '^': drop(); continue;
+          case '#': {
+            TRect dropped;
+            User.Gui([&] { combo->Perform(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)); });
+            const int item = *++key - '0';
+            User.Click({dropped.Left + 20, dropped.Top + dropped.Height() * (2 * item + 1) / 10});
+            continue;
+          }
+          case '<':
+          case '>':
+            User.Key(*key == '<' ? "Up" : "Down");
+            ++stepped;
+            break;
+          case '(':
+          case ')':
+            User.MoveTo(combo, {combo->Width() / 3, combo->Height() / 2});
+            User.Wheel(*key == '(' ? 1 : -1);
+            ++turned;
+            break;
+          default:
+            User.Type(std::string(1, *key));
+            ++typed;
+            break;
         }
-        User.Type(std::string(1, *key));
-        ++typed;
-        if (!c.Dropped) ASSERT_TRUE(User.WaitForGui([&] { return chars == typed; })) << "the combo box took the letter";
+        if (open()) continue;  // the open list takes the input
+        ASSERT_TRUE(User.WaitForGui([&] { return chars == typed && steps == stepped && wheels == turned; }))
+            << "the combo box took the input";
       }
-      if (c.Dropped) {
+      if (open()) {
         User.WaitFor([] { return false; }, 300);
         User.Key("Return");
-        ASSERT_TRUE(User.WaitForGui([&] { return closeUps == 1; })) << "the list closed";
       }
+      ASSERT_TRUE(User.WaitForGui([&] { return closeUps == drops; })) << "the list closed";
       User.Gui([&] {
         EXPECT_EQ(combo->ItemIndex(), c.To);
         EXPECT_EQ(events, c.Events);
+        if (c.Shown) {
+          EXPECT_EQ(combo->Text(), c.Shown);
+        }
       });
     });
   }

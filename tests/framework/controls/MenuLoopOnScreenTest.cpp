@@ -353,10 +353,7 @@ TEST_F(MenuLoopOnScreen, TheWheelOverATallSubMenuScrollsIt) {
     TRect bounds;
     User.Gui([&] { bounds = Bounds(tall->Left(), tall->Top(), tall->Width(), tall->Height()); });
     User.MoveTo({(bounds.Left + bounds.Right) / 2, (bounds.Top + bounds.Bottom) / 2});
-    for (int notch = 0; notch < 3; ++notch) {
-      User.FakeButton(5, true);
-      User.FakeButton(5, false);
-    }
+    User.Wheel(-3);
     EXPECT_TRUE(User.WaitForGui([&] { return tall->ScrollPos() > 0; })) << "the sub-menu did not scroll";
   });
 }

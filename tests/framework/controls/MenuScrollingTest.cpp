@@ -195,10 +195,7 @@ TEST_F(MenuScrollingOnScreen, TheLastItemIsBroughtIntoViewByThePointerForAClick)
       EXPECT_LE(bounds.Bottom, screen.Bottom) << "the whole window is on the screen";
       if (byWheel) {
         User.MoveTo(Centre(bounds));
-        for (int notch = 0; notch < kEntries; ++notch) {
-          User.FakeButton(5, true);
-          User.FakeButton(5, false);
-        }
+        User.Wheel(-kEntries);
       } else {
         User.MoveTo(arrow);
       }
