@@ -160,13 +160,15 @@ QScreen* PrimaryScreen() {
 }  // namespace
 
 TScreen::TScreen(TComponent* AOwner)
-    : TComponent(AOwner), FThemeListener(ThemeServices()->AddChangeListener([](TObject*) { BroadcastThemeChanged(); })) {}
+    : TComponent(AOwner), FThemeListener(ThemeServices()->AddChangeListener([](TObject*) { BroadcastThemeChanged(); })) {
+  FFonts.MakeOnRead(InstalledFonts);
+}
 
 TScreen::~TScreen() { ThemeServices()->RemoveChangeListener(FThemeListener); }
 
 // The classic desktop's font: 8-point Tahoma.
-std::unique_ptr<TFont> TScreen::DesktopFont() {
-  auto font = std::make_unique<TFont>();
+TFont* TScreen::DesktopFont() {
+  auto* font = new TFont();
   font->SetName("Tahoma");
   font->SetHeight(-11);
   return font;
@@ -243,12 +245,12 @@ HCURSOR TScreen::Cursors(TCursor Index) const { return CursorHandle(Index); }
 void TScreen::SetCursors(TCursor Index, HCURSOR Handle) { RegisterCursor(Index, Handle); }
 void TScreen::SetCursor(TCursor Value) { SetScreenCursor(Value); }
 
-TStrings* TScreen::Fonts() {
-  if (!FFonts) {
-    GuiApplicationNeeded();
-    FFonts = std::make_unique<TStringList>();
-    for (const String& name : FontNames()) FFonts->Add(name);
-    FFonts->SetSorted(true);
-  }
-  return FFonts.get();
+TStrings* TScreen::Fonts() { return FFonts; }
+
+TStringList* TScreen::InstalledFonts() {
+  GuiApplicationNeeded();
+  auto* fonts = new TStringList();
+  for (const String& name : FontNames()) fonts->Add(name);
+  fonts->SetSorted(true);
+  return fonts;
 }

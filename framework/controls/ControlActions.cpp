@@ -9,12 +9,12 @@ TBasicAction* TControl::Action() const { return FActionLink ? FActionLink->Actio
 void TControl::SetAction(TBasicAction* Value) {
   if (Action() == Value) return;
   if (!Value) {
-    FActionLink.reset();
+    FActionLink.Reset();
     return;
   }
   if (!FActionLink) {
-    FActionLink = CreateActionLink();
-    FActionLink->OnActionFreed = [this](TObject*) { FActionLink.reset(); };
+    FActionLink.Reset(CreateActionLink());
+    FActionLink->OnActionFreed = [this](TObject*) { FActionLink.Reset(); };
   }
   FActionLink->SetAction(Value);
   ActionChange(Value, Value->ComponentState().Contains(TComponentStateFlag::csLoading));

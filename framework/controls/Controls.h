@@ -521,7 +521,7 @@ protected:
   bool HasParent() const override { return true; }
 
   // --- the action ---
-  TControlActionLink* ActionLink() const { return FActionLink.get(); }
+  TControlActionLink* ActionLink() const { return FActionLink; }
   // Takes the action's caption, hint, enabled and visible state; with
   // CheckDefaults only where the control still has its default value.
   virtual void ActionChange(TObject* Sender, bool CheckDefaults);
@@ -595,7 +595,7 @@ private:
   TCursor FDragCursor = crDrag;
   TDragKind FDragKind = TDragKind::dkDrag;
   TWeakRef<TWinControl> FHostDockSite;
-  std::unique_ptr<TControlActionLink> FActionLink;
+  TOptionalPart<TControlActionLink> FActionLink;
   TWeakRef<TPopupMenu> FPopupMenu;
   TColor FColor = clWindow;
   bool FParentColor = true;

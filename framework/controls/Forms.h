@@ -523,9 +523,9 @@ public:
   // stands for (Arial, Verdana...), sorted.
   TStrings* Fonts();
   // The fonts of menus, icon titles and hints.
-  TFont* MenuFont() const { return FMenuFont.get(); }
-  TFont* IconFont() const { return FIconFont.get(); }
-  TFont* HintFont() const { return FHintFont.get(); }
+  TFont* MenuFont() const { return FMenuFont; }
+  TFont* IconFont() const { return FIconFont; }
+  TFont* HintFont() const { return FHintFont; }
 
 private:
   friend class TCustomForm;
@@ -539,11 +539,12 @@ private:
   // Our place among the theme services' listeners: every switch of the look
   // is sent to the forms' windows.
   int FThemeListener = 0;
-  std::unique_ptr<TStringList> FFonts;
-  std::unique_ptr<TFont> FMenuFont = DesktopFont();
-  std::unique_ptr<TFont> FIconFont = DesktopFont();
-  std::unique_ptr<TFont> FHintFont = DesktopFont();
-  static std::unique_ptr<TFont> DesktopFont();
+  TSolePart<TStringList> FFonts;
+  TSolePart<TFont> FMenuFont{DesktopFont};
+  TSolePart<TFont> FIconFont{DesktopFont};
+  TSolePart<TFont> FHintFont{DesktopFont};
+  static TFont* DesktopFont();
+  static TStringList* InstalledFonts();
 };
 
 extern TApplication* Application;

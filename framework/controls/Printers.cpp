@@ -4,16 +4,17 @@
 
 #include "framework/core/internal/QtBridge.h"
 
-TPrinter::TPrinter() : FPrinters(std::make_unique<TStringList>()) {}
+TPrinter::TPrinter() = default;
 
 TPrinter::~TPrinter() = default;
 
 TStringList* TPrinter::Printers() {
-  FPrinters->BeginUpdate();
-  FPrinters->Clear();
-  for (const QString& name : QPrinterInfo::availablePrinterNames()) FPrinters->Add(FromQString(name));
-  FPrinters->EndUpdate();
-  return FPrinters.get();
+  TStringList* printers = FPrinters;
+  printers->BeginUpdate();
+  printers->Clear();
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) printers->Add(FromQString(name));
+  printers->EndUpdate();
+  return printers;
 }
 
 TPrinter* Printer() {

@@ -3,9 +3,8 @@
 // print support lists them (the queues of the CUPS server the system uses);
 // none where it lists none.
 
-#include <memory>
-
 #include "framework/controls/ControlsLayer.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/Strings.h"
 
 class TPrinter : public TObject {
@@ -18,7 +17,7 @@ public:
   TStringList* Printers();
 
 private:
-  std::unique_ptr<TStringList> FPrinters;
+  TSolePart<TStringList> FPrinters{[] { return new TStringList(); }};
 };
 
 TPrinter* Printer();

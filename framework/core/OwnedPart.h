@@ -2,6 +2,7 @@
 // The owned parts an object hands out to its callers.
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "framework/core/Classes.h"
@@ -23,6 +24,9 @@ public:
     FMake = std::move(Make);
     FPart = FMake();
   }
+  // Makes the part on its first read, and again whenever it is read after
+  // it was freed: for a part some holders never need.
+  void MakeOnRead(std::function<T*()> Make) { FMake = std::move(Make); }
   T* Get() const {
     if (!FPart && FMake) FPart = FMake();
     return FPart.Get();
@@ -46,4 +50,29 @@ public:
   TSolePart() = default;
   explicit TSolePart(std::function<T*()> Make) { this->MakeWith(std::move(Make)); }
   ~TSolePart() { delete this->Held(); }
+};
+
+// A part its holder may have or not, and may replace: the holder owns the one
+// it holds, but a caller that got it by the getter may free it, which leaves
+// the holder without one (null) rather than reading or freeing it again.
+template <typename T>
+class TOptionalPart {
+public:
+  TOptionalPart() = default;
+  TOptionalPart(const TOptionalPart&) = delete;
+  TOptionalPart& operator=(const TOptionalPart&) = delete;
+  ~TOptionalPart() { delete Get(); }
+  T* Get() const { return FPart.Get(); }
+  operator T*() const { return Get(); }  // NOLINT: reads as the pointer it replaces
+  T* operator->() const { return Get(); }
+  // Holds Value and then frees the part held before: that part's freeing may
+  // call out, and what it reaches finds the holder with its new part.
+  void Reset(std::unique_ptr<T> Value = nullptr) {
+    T* old = Get();
+    FPart = Value.release();
+    if (old != Get()) delete old;
+  }
+
+private:
+  TWeakRef<T> FPart;
 };

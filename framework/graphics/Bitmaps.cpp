@@ -79,26 +79,29 @@ const TMetaClass* TBitmap::StaticClass() {
   return &Class;
 }
 
-TBitmap::TBitmap() : FData(std::make_unique<TData>()) {}
+TBitmap::TBitmap() : FData(std::make_unique<TData>()) {
+  FCanvas.MakeOnRead([this] {
+    auto* canvas = new TBitmapCanvas(this);
+    canvas->OnChange = [this](TObject*) { ImageChanged(); };
+    return canvas;
+  });
+}
 
 TBitmap::TBitmap(int AWidth, int AHeight) : TBitmap() { SetSize(AWidth, AHeight); }
 
 TBitmap::~TBitmap() { FreeCanvasHandle(); }
 
+// Painting a caller's freed canvas began is ended too, so that its pixels
+// are kept.
 void TBitmap::FreeCanvasHandle() {
-  if (FCanvas) static_cast<TBitmapCanvas*>(FCanvas.get())->Release();
+  if (TCanvas* canvas = FCanvas.Held()) static_cast<TBitmapCanvas*>(canvas)->Release();
+  FData->EndPainting(FPixelFormat);
 }
 
 void TBitmap::Changing() { FreeCanvasHandle(); }
 void TBitmap::ImageChanged() { Changed(); }
 
-TCanvas* TBitmap::Canvas() {
-  if (!FCanvas) {
-    FCanvas = std::make_unique<TBitmapCanvas>(this);
-    FCanvas->OnChange = [this](TObject*) { ImageChanged(); };
-  }
-  return FCanvas.get();
-}
+TCanvas* TBitmap::Canvas() { return FCanvas; }
 
 void TBitmap::AssignFrom(const TPersistent* Source) {
   if (!Source) {

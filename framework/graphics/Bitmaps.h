@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "framework/core/OwnedPart.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/GraphicsLayer.h"
 
@@ -82,7 +83,7 @@ private:
   void ImageChanged();
 
   std::unique_ptr<TData> FData;
-  std::unique_ptr<TCanvas> FCanvas;
+  TSolePart<TCanvas> FCanvas;
   TPixelFormat FPixelFormat = pfDevice;
   TColor FTransparentColor = clDefault;
   TTransparentMode FTransparentMode = tmAuto;
@@ -131,7 +132,8 @@ public:
   ~TPicture() override;
   void AssignFrom(const TPersistent* Source) override;
 
-  TGraphic* Graphic() const { return FGraphic.get(); }
+  // The picture held (null: none, or a caller freed it).
+  TGraphic* Graphic() const { return FGraphic; }
   // Copies the picture (null empties).
   void SetGraphic(const TGraphic* Value);
   // The picture as a bitmap: an empty bitmap replaces a picture of another
@@ -159,5 +161,5 @@ private:
   void WriteData(TStream* Stream) const;
   void Take(std::unique_ptr<TGraphic> Value);
 
-  std::unique_ptr<TGraphic> FGraphic;
+  TOptionalPart<TGraphic> FGraphic;
 };

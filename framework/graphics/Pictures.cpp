@@ -122,13 +122,13 @@ void TPicture::Changed() {
 }
 
 void TPicture::Take(std::unique_ptr<TGraphic> Value) {
-  FGraphic = std::move(Value);
+  FGraphic.Reset(std::move(Value));
   if (FGraphic) FGraphic->OnChange = [this](TObject*) { Changed(); };
   Changed();
 }
 
 void TPicture::SetGraphic(const TGraphic* Value) {
-  if (Value == FGraphic.get()) return;
+  if (Value == FGraphic.Get()) return;
   if (!Value) return Take(nullptr);
   std::unique_ptr<TGraphic> copy = Value->Clone();
   if (!copy) throw EInvalidGraphic("Unsupported picture class " + Value->ClassName());
@@ -144,9 +144,9 @@ void TPicture::AssignFrom(const TPersistent* Source) {
 
 template <typename T>
 T* TPicture::Force() {
-  if (auto* existing = dynamic_cast<T*>(FGraphic.get())) return existing;
+  if (auto* existing = dynamic_cast<T*>(FGraphic.Get())) return existing;
   Take(std::make_unique<T>());
-  return static_cast<T*>(FGraphic.get());
+  return static_cast<T*>(FGraphic.Get());
 }
 
 TBitmap* TPicture::Bitmap() { return Force<TBitmap>(); }

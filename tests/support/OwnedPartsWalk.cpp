@@ -145,7 +145,10 @@ void WalkOwnedPartRows(const std::vector<TOwnedPartRow>& Table) {
     if (!Rows().Take(row.Name)) continue;
     SCOPED_TRACE(String(row.Name) + " freed by a caller");
     const auto use = [&row](TComponent* Holder) {
-      EXPECT_NE(row.Part(Holder), nullptr) << "the getter answers no part after a caller freed it";
+      if (row.Kind == TPartKind::Made)
+        EXPECT_NE(row.Part(Holder), nullptr) << "the getter answers no part after a caller freed it";
+      else
+        EXPECT_EQ(row.Part(Holder), nullptr) << "the getter answers the part a caller freed";
       if (row.Use) row.Use(Holder);
     };
     WalkRow(

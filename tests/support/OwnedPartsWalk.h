@@ -29,6 +29,10 @@ namespace testing_support {
 
 void WalkPublishedOwnedParts(const std::vector<const TMetaClass*>& Classes);
 
+// Whether the holder makes the part again once a caller freed it (Made), or
+// goes on without one until it is given one (Optional).
+enum class TPartKind { Made, Optional };
+
 // A part reached by its getter only: Make puts the holder on Form, Part reads
 // the part and Use drives the holder as its user would.
 struct TOwnedPartRow {
@@ -36,6 +40,7 @@ struct TOwnedPartRow {
   std::function<TComponent*(TForm* Form)> Make;
   std::function<TObject*(TComponent* Holder)> Part;
   std::function<void(TComponent* Holder)> Use = {};
+  TPartKind Kind = TPartKind::Made;
 };
 
 void WalkOwnedPartRows(const std::vector<TOwnedPartRow>& Rows);
