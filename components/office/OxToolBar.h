@@ -30,6 +30,7 @@
 #include "framework/core/EnumSet.h"
 #include "framework/core/EventChain.h"
 #include "framework/core/OwnedPart.h"
+#include "framework/core/Runs.h"
 #include "framework/core/Timers.h"
 #include "framework/graphics/ImgList.h"
 
@@ -659,9 +660,12 @@ private:
   TWeakRef<TCustomImageList> FImages;
   TWeakRef<TCustomImageList> FDisabledImages;
   TWeakRef<TMainMenu> FMenu;
-  // Counts the menus asked for: one asked for by a handler while another is
-  // being taken stands.
-  int FMenuRequests = 0;
+  // The menus asked for: one asked for by a handler while another is being
+  // taken (or its buttons made) stands, and the earlier taking stops; asking
+  // again for the one being taken asks nothing new.
+  TWeakRef<TMainMenu> FMenuAsked;
+  TRuns FMenuTakings;
+  int FMenuTakingsOpen = 0;
   TWeakRef<TPopupMenu> FOptionMenu;
   TSolePart<TGDIPPicture> FOptionPicture, FOptionDisabledPicture;
   bool FParentOptionPicture = true;

@@ -202,14 +202,19 @@ void RemoveMenuKeyHook() {
 // The menu and its buttons
 
 void TOxCustomToolBar::SetMenu(TMainMenu* Value) {
-  const int asked = ++FMenuRequests;
-  if (FMenu == Value) return;
+  if (Value == (FMenuTakingsOpen > 0 ? FMenuAsked.Get() : FMenu.Get())) return;
+  FMenuAsked = Value;
+  const TLiveGuard current(FMenuTakings.Begin());
   // Making the window anew, freeing the old menu's buttons, which lays the
   // toolbar out, and the expanded copy taking the menu reach handlers that
   // may free the toolbar or the new menu (a menu freed so leaves the
   // toolbar without one), or ask for another menu, which stands.
   const TLiveGuard alive(this), menuAlive(Value);
-  const auto overtaken = [&] { return !alive || FMenuRequests != asked; };
+  ++FMenuTakingsOpen;
+  const TScopeExit taken([&] {
+    if (alive) --FMenuTakingsOpen;
+  });
+  const auto overtaken = [&] { return !alive || !current; };
   if (ControlStyle().Contains(TControlStyleFlag::csAcceptsControls)) {
     SetControlStyle({TControlStyleFlag::csCaptureMouse, TControlStyleFlag::csClickEvents,
                      TControlStyleFlag::csSetCaption, TControlStyleFlag::csDoubleClicks,
@@ -241,9 +246,12 @@ void TOxCustomToolBar::SetMenu(TMainMenu* Value) {
 
 // Also for a menu on its way out, which reads null already.
 void TOxCustomToolBar::LetGoOfMenu() {
-  const TLiveGuard alive(this);  // freeing the buttons lays the toolbar out, whose OnResize may free it
+  // Freeing the buttons lays the toolbar out, whose OnResize may free it or
+  // give it another menu, which it keeps.
+  const TLiveGuard alive(this);
+  const TMainMenu* leaving = FMenu;
   FreeMenuButtons();
-  if (!alive) return;
+  if (!alive || FMenu != leaving) return;
   StopListeningToMenu();
   if (FMenu) FMenu->RemoveFreeNotification(this);
   FMenu = nullptr;
@@ -260,19 +268,26 @@ TOxCustomToolBar* TOxCustomToolBar::ShownItemsHolder() {
 // the buttons (which go with the holder), and the making ends there.
 void TOxCustomToolBar::MakeMenuButtons() {
   TOxCustomToolBar* holder = ShownItemsHolder();
-  const auto item = [this](int Index) {
-    return FMenu && Index < FMenu->Items()->Count() ? FMenu->Items()->Items(Index) : nullptr;
+  // A menu asked for by a handler on the way made its own buttons: the one
+  // half made for the earlier menu goes.
+  const TObject* taking = FMenuTakings.Current();
+  const TLiveGuard current(taking);
+  const auto item = [this, &current](int Index) {
+    return FMenu && current && Index < FMenu->Items()->Count() ? FMenu->Items()->Items(Index) : nullptr;
   };
   for (int i = 0; TMenuItem* taken = item(i); ++i) {
     auto* button = new TOxToolBarMenuButton(this);
     button->SetMenuBarButton(true);
-    if (!StepsWhileAlive({this, holder, button, taken}, {
-                                                            [=] { MoveToToolBar(button, holder); },
-                                                            [=] { button->SetShowCaption(true); },
-                                                            [=] { button->SetMenuItem(taken); },
-                                                            [=] { button->SetAutoSize(true); },
-                                                        }))
-      return;
+    const TLiveGuard buttonAlive(button), alive(this);
+    if (StepsWhileAlive({this, holder, button, taken, taking}, {
+                                                                   [=] { MoveToToolBar(button, holder); },
+                                                                   [=] { button->SetShowCaption(true); },
+                                                                   [=] { button->SetMenuItem(taken); },
+                                                                   [=] { button->SetAutoSize(true); },
+                                                               }))
+      continue;
+    if (alive && !current && buttonAlive) delete button;
+    return;
   }
   std::vector<TOxCustomToolBarButton*> made;
   for (int i = 0; i < holder->GetItemCount(); ++i)

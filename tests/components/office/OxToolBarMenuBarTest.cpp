@@ -157,32 +157,60 @@ TEST_F(OxToolBarMenuBarTest, AMenuGetsOneCaptionedMenuButtonPerTopLevelItem) {
   EXPECT_EQ(toolBar->GetItemCount(), 0);
 }
 
-// A handler reached as a toolbar takes its first menu (its window made anew
-// on a shown form, or made for the first time on one not shown yet) that
-// asks for another menu has its way: the toolbar ends showing that menu's
-// buttons, once each.
+// A handler reached as a toolbar takes a menu (its window made anew on a
+// shown form, or made for the first time on one not shown yet; the old
+// menu's buttons going; the new menu's buttons coming) that asks for another
+// menu has its way: the toolbar ends showing that menu's buttons, once each.
+// One that asks again for the menu being taken asks nothing new.
 TEST(OxToolBarMenuRequests, AMenuAskedForWhileAnotherIsTakenStands) {
-  for (const bool shown : {true, false})
-    for (const unsigned msg : {unsigned{WM_NCCALCSIZE}, unsigned{WM_CREATE}}) {
-      SCOPED_TRACE(std::string(shown ? "a shown form" : "a form not shown yet") + ", message " + std::to_string(msg));
-      TMainMenu first(nullptr), second(nullptr);
+  enum class TWhen { WindowFrameMeasured, WindowMade, OldButtonsGoing, NewButtonsComing };
+  const struct {
+    const char* Name;
+    TWhen When;
+    bool Shown;
+  } calls[] = {{"its window's frame measured anew", TWhen::WindowFrameMeasured, true},
+               {"its window made anew", TWhen::WindowMade, true},
+               {"its window's frame measured on a form not shown yet", TWhen::WindowFrameMeasured, false},
+               {"its window made on a form not shown yet", TWhen::WindowMade, false},
+               {"the old menu's buttons going", TWhen::OldButtonsGoing, true},
+               {"the new menu's buttons coming", TWhen::NewButtonsComing, true}};
+  for (const auto& call : calls)
+    for (const bool same : {false, true}) {
+      SCOPED_TRACE(std::string(call.Name) + (same ? ", asking for the same menu" : ", asking for another menu"));
+      TMainMenu old(nullptr), first(nullptr), second(nullptr);
+      AddItem(old.Items(), "&Old");
       for (const char* caption : {"&File", "&Help"}) AddItem(first.Items(), caption);
       for (const char* caption : {"&Edit", "&View", "&Window"}) AddItem(second.Items(), caption);
+      TMainMenu* const wanted = same ? &first : &second;
       TForm form(nullptr);
       auto* bar = new TOxToolBar(&form);
       static_cast<TControl*>(bar)->SetParent(&form);
-      if (shown) form.Show();
+      if (call.When == TWhen::OldButtonsGoing) bar->SetMenu(&old);
+      if (call.Shown) form.Show();
       bool asked = false;
-      bar->WindowProc = [bar, &second, &asked, msg, previous = bar->WindowProc](TMessage& Message) {
-        previous(Message);
-        if (Message.Msg != msg || asked) return;
+      const auto ask = [bar, wanted, &asked] {
+        if (asked) return;
         asked = true;
-        bar->SetMenu(&second);
+        bar->SetMenu(wanted);
       };
+      const unsigned msg = call.When == TWhen::WindowMade ? unsigned{WM_CREATE} : unsigned{WM_NCCALCSIZE};
+      if (call.When == TWhen::WindowFrameMeasured || call.When == TWhen::WindowMade)
+        bar->WindowProc = [msg, ask, previous = bar->WindowProc](TMessage& Message) {
+          previous(Message);
+          if (Message.Msg == msg) ask();
+        };
+      else
+        bar->WindowProc = [bar, &old, &first, ask, when = call.When, previous = bar->WindowProc](TMessage& Message) {
+          previous(Message);
+          if (Message.Msg != CM_CONTROLLISTCHANGE) return;
+          const bool going = when == TWhen::OldButtonsGoing && Message.LParam == 0 && bar->Menu() == &old;
+          const bool coming = when == TWhen::NewButtonsComing && Message.LParam != 0 && bar->Menu() == &first;
+          if (going || coming) ask();
+        };
       bar->SetMenu(&first);
-      ASSERT_TRUE(asked) << "the window was made";
-      EXPECT_EQ(bar->Menu(), &second);
-      EXPECT_EQ(bar->GetItemCount(), 3) << "each of its buttons once";
+      ASSERT_TRUE(asked) << "the call out was reached";
+      EXPECT_EQ(bar->Menu(), wanted);
+      EXPECT_EQ(bar->GetItemCount(), wanted->Items()->Count()) << "each of its buttons once";
       bar->SetMenu(nullptr);
     }
 }
