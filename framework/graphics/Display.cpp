@@ -374,7 +374,12 @@ public:
     const auto* event = static_cast<const xcb_generic_event_t*>(Message);
     switch (event->response_type & ~0x80) {
       case XCB_MAP_NOTIFY: FShown(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window); break;
-      case XCB_EXPOSE: FShown(reinterpret_cast<const xcb_expose_event_t*>(event)->window); break;
+      case XCB_EXPOSE: {
+        // A series of exposures tells once, at its last rectangle.
+        const auto* exposed = reinterpret_cast<const xcb_expose_event_t*>(event);
+        if (exposed->count == 0) FShown(exposed->window);
+        break;
+      }
       case XCB_CONFIGURE_NOTIFY: FShown(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window); break;
       default: break;
     }
