@@ -363,9 +363,9 @@ std::optional<bool> PointerButtonDown() {
 
 namespace {
 
-// Tells of each window the X server maps or exposes, from the toolkit's
-// event stream: a window mapped while its frame is not is exposed, not
-// mapped, when the frame is.
+// Tells of each window the X server maps, exposes or tells the place of,
+// from the toolkit's event stream: a window mapped while its frame is not is
+// exposed, not mapped, when the frame is.
 class TShownWatch : public QAbstractNativeEventFilter {
 public:
   explicit TShownWatch(std::function<void(unsigned long)> Shown) : FShown(std::move(Shown)) {}
@@ -374,7 +374,13 @@ public:
     const auto* event = static_cast<const xcb_generic_event_t*>(Message);
     switch (event->response_type & ~0x80) {
       case XCB_MAP_NOTIFY: FShown(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window); break;
-      case XCB_EXPOSE: FShown(reinterpret_cast<const xcb_expose_event_t*>(event)->window); break;
+      case XCB_EXPOSE: {
+        // A series of exposures tells once, at its last rectangle.
+        const auto* exposed = reinterpret_cast<const xcb_expose_event_t*>(event);
+        if (exposed->count == 0) FShown(exposed->window);
+        break;
+      }
+      case XCB_CONFIGURE_NOTIFY: FShown(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window); break;
       default: break;
     }
     return false;
@@ -386,7 +392,7 @@ private:
 
 }  // namespace
 
-void WatchWindowsShown(std::function<void(unsigned long)> Shown) {
+void WatchWindowsShownOrPlaced(std::function<void(unsigned long)> Shown) {
   static bool watching = false;
   if (watching || !ToolkitConnection()) return;
   watching = true;

@@ -42,10 +42,11 @@ std::optional<bool> PointerButtonDown();
 // Has Shown called with the native id of each window of the program's that
 // the X server comes to show: one it maps, and one mapped inside a window
 // manager's frame that it exposes once the frame is mapped (a manager maps
-// the window and its frame one after the other, with time between), as the
+// the window and its frame one after the other, with time between), and of
+// each window whose place the server or a window manager reports, as the
 // toolkit takes the word in (before it handles it). Installed once for the
 // process; nothing without an X server.
-void WatchWindowsShown(std::function<void(unsigned long)> Shown);
+void WatchWindowsShownOrPlaced(std::function<void(unsigned long)> Shown);
 
 // Marks a top-level window (its native id) to be mapped in the normal state
 // the next time it is shown: a window minimised and then taken off the

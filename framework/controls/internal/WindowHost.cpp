@@ -892,7 +892,7 @@ bool TWindowHost::Translate(QEvent* Event) {
       return true;
     default:
       if (Event->type() == PlaceCheckEvent()) {
-        if (FDoubtedPlace) ConfirmPlace();
+        CheckPlace();
         return true;
       }
       if (Event->type() == TPostedMessageEvent::EventType()) {
@@ -922,21 +922,57 @@ bool TWindowHost::Translate(QEvent* Event) {
 // once it shows it (maps it, or exposes it in its frame); meanwhile the form
 // keeps its place. The newest word is the one checked: a report, or the
 // program's own move, replaces a word still in doubt (the toolkit repeating
-// the doubted place is no new word).
+// the doubted place is no new word). A word can also reach the toolkit with
+// no report at all: the toolkit announces a place only when it differs from
+// the last one it announced, so a stale word naming that place, coming
+// after the program moved the window, can leave the toolkit mapping points
+// by the stale place while the form keeps its own. So whenever the server
+// shows a window or tells of its place, once the toolkit took the news, its
+// idea of the place is held against the form's too.
 void TWindowHost::TakeReportedBounds(bool Reported) {
   QWidget* widget = Widget();
   const TPoint place = FromQPoint(widget->geometry().topLeft());
   if (Reported || place != FDoubtedPlace) FDoubtedPlace.reset();
-  if (Reported && widget->isVisible() && place != TPoint{FControl->Left(), FControl->Top()}) {
-    FDoubtedPlace = place;
-    WatchWindowsShown([](unsigned long Window) {
-      QWidget* shown = QWidget::find(Window);
-      const TWindowHost* host = FromWidget(shown);
-      if (host && host->FDoubtedPlace) QCoreApplication::postEvent(shown, new QEvent(PlaceCheckEvent()));
-    });
-  }
+  WatchWindowsShownOrPlaced([](unsigned long Window) {
+    QWidget* shown = QWidget::find(Window);
+    const TWindowHost* host = FromWidget(shown);
+    if (host && shown->isWindow()) QCoreApplication::postEvent(shown, new QEvent(PlaceCheckEvent()));
+  });
+  if (Reported && widget->isVisible() && place != TPoint{FControl->Left(), FControl->Top()}) FDoubtedPlace = place;
   if (FDoubtedPlace) ConfirmPlace();
   else FControl->SetBounds(place.X, place.Y, widget->width(), widget->height());
+}
+
+// Where the toolkit maps the window's origin to on the screen.
+TPoint TWindowHost::ToolkitPlace() {
+  return FromQPoint(Widget()->mapToGlobal(QPoint(0, 0)));
+}
+
+bool TWindowHost::PlaceInQuestion() {
+  if (FDoubtedPlace) return true;
+  return FControl && Widget()->isWindow() && !FControl->Parent() &&
+         ToolkitPlace() != TPoint{FControl->Left(), FControl->Top()};
+}
+
+// A window the server shows where the form stands, which the toolkit maps
+// elsewhere, is put there again. Nothing else is asked for: the server
+// showing the window elsewhere may be a move of the program's not carried
+// out yet.
+void TWindowHost::CheckPlace() {
+  if (FDoubtedPlace) ConfirmPlace();
+  else if (PlaceInQuestion() && MappedOrigin(Widget()) == TPoint{FControl->Left(), FControl->Top()}) TellToolkitPlace();
+}
+
+// The widget and its window are told the form's place. The widget may stand
+// there already while its window, whose place maps points to the screen,
+// took a word the widget never heard of: asking the window for the place
+// again sets its idea at once, and the window manager's answer confirms it.
+void TWindowHost::TellToolkitPlace() {
+  FControl->UpdateHostGeometry();
+  if (!FControl) return;
+  const TPoint place{FControl->Left(), FControl->Top()};
+  QWindow* window = Widget()->windowHandle();
+  if (window && ToolkitPlace() != place) window->setPosition(ToQPoint(place));
 }
 
 // A top-level window the user moves (the window manager moves it for him)
@@ -966,7 +1002,7 @@ void TWindowHost::ConfirmPlace() {
     if (*shown != place) place = reported;
   }
   FControl->SetBounds(place.X, place.Y, Widget()->width(), Widget()->height());
-  if (FControl && !FDoubtedPlace && FromQPoint(Widget()->geometry().topLeft()) != place) FControl->UpdateHostGeometry();
+  if (FControl && !FDoubtedPlace && ToolkitPlace() != place) TellToolkitPlace();
 }
 
 // A key press becomes: the short-cut and dialog-key test (CN_KEYDOWN), the

@@ -133,6 +133,12 @@ private:
   void TellOfUserMove();
   void TakeReportedBounds(bool Reported);
   void ConfirmPlace();
+  void CheckPlace();
+  void TellToolkitPlace();
+  TPoint ToolkitPlace();
+  // The place is in doubt, or the toolkit maps the top-level window
+  // elsewhere than where the form stands.
+  bool PlaceInQuestion();
   TControl* FControl;  // raw: owner: the control this host belongs to; it detaches as it goes
   std::map<int, int> FTimers;  // Qt timer id -> message timer id
   // The place a report gave a top-level window away from where the program

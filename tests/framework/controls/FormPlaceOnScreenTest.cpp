@@ -120,7 +120,10 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
           User.RequestMinimise(window);
           ASSERT_TRUE(User.WaitForGui([&] { return form->WindowState() == TWindowState::wsMinimized; }));
         }
-        if (when.FrameHidden) User.UnmapWindow(frame);
+        if (when.FrameHidden) {
+          ASSERT_NE(frame, window) << row << "the window manager framed the window";
+          User.UnmapWindow(frame);
+        }
         if (away) {
           ASSERT_TRUE(User.WaitFor([&] { return !User.WindowAt(User.WindowToScreen(window, {10, 10})) ||
                                                 User.WindowAt(User.WindowToScreen(window, {10, 10}))->Id != window; }));
