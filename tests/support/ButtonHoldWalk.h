@@ -257,15 +257,19 @@ inline void WalkButtonHolds(const std::vector<TButtonHoldRow>& Rows) {
 // mouse holds the button clicks nothing: the mouse's release clicks. Disabled
 // or hidden while Space holds it, the button shows itself let go, Space's
 // release (which goes to the form) clicks nothing, and once enabled or shown
-// again Space pressed and let go clicks it once.
+// again Space pressed and let go clicks it once; so too disabled or hidden
+// while the mouse holds it, and the mouse let go over where it was.
 inline void WalkButtonHoldsOnScreen(const std::vector<TButtonHoldRow>& Rows) {
   struct TEnd {
     const char* Name;
     void (*End)(TWinControl*);
     void (*Restore)(TWinControl*);
+    // Each press of the mouse lands away from the one before, so that the
+    // server's input makes no double click of the two.
+    TPoint PressAt;
   };
-  const TEnd ends[] = {{"disabled", button_hold_walk::Disable, button_hold_walk::Enable},
-                       {"hidden", button_hold_walk::Hide, button_hold_walk::Show}};
+  const TEnd ends[] = {{"disabled", button_hold_walk::Disable, button_hold_walk::Enable, {60, 20}},
+                       {"hidden", button_hold_walk::Hide, button_hold_walk::Show, {100, 20}}};
   for (const TButtonHoldRow& row : Rows) {
     SCOPED_TRACE(row.Name);
     TForm form(nullptr);
@@ -333,6 +337,30 @@ inline void WalkButtonHoldsOnScreen(const std::vector<TButtonHoldRow>& Rows) {
           EXPECT_EQ(spaceUps, ups) << "the button does not hear Space's release";
           EXPECT_FALSE(row.Pressed(held));
           EXPECT_EQ(clicks, before + spaceDownClick) << "Space's release clicks nothing";
+          end.Restore(held);
+          EXPECT_FALSE(row.Pressed(held)) << "enabled or shown again";
+        });
+        spaceClicksOnce(User);
+      }
+      for (const TEnd& end : ends) {
+        SCOPED_TRACE(std::string(end.Name) + " while the mouse holds it");
+        const int before = clicks;
+        User.MoveTo(held, end.PressAt);
+        User.Press();
+        ASSERT_TRUE(User.WaitForGui([&] { return row.Pressed(held); }));
+        User.Gui([&] {
+          EXPECT_EQ(clicks, before) << "the mouse pressed";
+          end.End(held);
+          EXPECT_FALSE(row.Pressed(held));
+        });
+        User.Release();
+        // A key pressed after the release reaches the form after it.
+        const int formUps = formKeyUps;
+        User.Key("Shift");
+        ASSERT_TRUE(User.WaitForGui([&] { return formKeyUps > formUps; }));
+        User.Gui([&] {
+          EXPECT_FALSE(row.Pressed(held));
+          EXPECT_EQ(clicks, before) << "the mouse let go over it clicks nothing";
           end.Restore(held);
           EXPECT_FALSE(row.Pressed(held)) << "enabled or shown again";
         });
