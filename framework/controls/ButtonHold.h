@@ -8,9 +8,9 @@
 // The hold watches its button's window procedure: the moment the button can
 // no longer hear the release of what holds it (it loses the focus by any
 // path, is disabled or hidden, its mouse hold is cancelled or another window
-// takes the capture) nothing holds it, and the button is told to show itself
-// let go. A fresh (not repeated) press of Space means an earlier release of
-// Space went elsewhere: that press holds the button anew.
+// takes the capture) nothing holds it, a release it still hears clicks nothing,
+// and it is told to show itself let go. A fresh (not repeated) press of Space
+// means Space's earlier release went elsewhere: that press holds it anew.
 
 #include <functional>
 
@@ -63,12 +63,21 @@ private:
     }
   }
 
+  // A button disabled or hidden under the mouse keeps the capture, and so
+  // still hears the release: that release is no click.
+  void ForgetTheMouseClick() {
+    TControlState state = FHolder->ControlState();
+    state.Exclude(TControlStateFlag::csClicked);
+    FHolder->SetControlState(state);
+  }
+
   // The button's own handling of the message runs after it is let go, and
   // may free it.
   void Watch(const TWndMethod& Previous, TMessage& Message) {
     if (Held() && EndsHold(Message)) {
       const TLiveGuard alive(FHolder);
       FBy = TBy::Nothing;
+      ForgetTheMouseClick();
       if (FLetGo) FLetGo();
       if (!alive) return;
     }

@@ -321,7 +321,7 @@ bool HeldByTheMouse(TWinControl* Control) { return static_cast<TSDCButtonControl
 // (the walk in ButtonHoldWalk.h). A radio button is checked as it takes the
 // focus, before any key reaches it, and no later press changes it or clicks.
 const TButtonHoldRow CheckBoxHoldRow{"a check box", MakeHeldButton<TSDCCheckBox>, HeldByTheMouse,
-                                     TSpaceClicks::GoingDown, false};
+                                     TSpaceClicks::GoingDownBeforeKeyDownHandlers, false};
 
 }  // namespace
 
